@@ -1108,6 +1108,13 @@ It stays in effect until the program is closed. Check this file and the free spa
         </message>
     </context>
     <context>
+        <name>kestrane::KSTabStop</name>
+        <message>
+            <source>%1 sur %2</source>
+            <translation>%1 of %2</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSUtilities</name>
         <message>
             <source>0 ko</source>
@@ -3906,8 +3913,8 @@ SETTINGS</translation>
             <translation>UPDATE THE SETTINGS</translation>
         </message>
         <message>
-            <source>Mise à  jour effectuée</source>
-            <translation>Update done</translation>
+            <source>Mise à jour effectuée</source>
+            <translation>Settings updated</translation>
         </message>
         <message>
             <source>POURSUIVRE</source>

@@ -1108,6 +1108,13 @@ Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el es
         </message>
     </context>
     <context>
+        <name>kestrane::KSTabStop</name>
+        <message>
+            <source>%1 sur %2</source>
+            <translation>%1 de %2</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSUtilities</name>
         <message>
             <source>0 ko</source>
@@ -3906,8 +3913,8 @@ PREDETERMINADA</translation>
             <translation>ACTUALIZAR LA CONFIGURACIÓN</translation>
         </message>
         <message>
-            <source>Mise à  jour effectuée</source>
-            <translation>Actualización realizada</translation>
+            <source>Mise à jour effectuée</source>
+            <translation>Configuración actualizada</translation>
         </message>
         <message>
             <source>POURSUIVRE</source>

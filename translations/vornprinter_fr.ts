@@ -1108,6 +1108,13 @@ Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la 
         </message>
     </context>
     <context>
+        <name>kestrane::KSTabStop</name>
+        <message>
+            <source>%1 sur %2</source>
+            <translation>%1 sur %2</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSUtilities</name>
         <message>
             <source>0 ko</source>
@@ -3888,8 +3895,8 @@ PAR DÉFAUT</translation>
             <translation>METTRE À JOUR LES RÉGLAGES</translation>
         </message>
         <message>
-            <source>Mise à  jour effectuée</source>
-            <translation>Mise à  jour effectuée</translation>
+            <source>Mise à jour effectuée</source>
+            <translation>Mise à jour effectuée</translation>
         </message>
         <message>
             <source>POURSUIVRE</source>

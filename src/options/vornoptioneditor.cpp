@@ -94,11 +94,10 @@ void VornOptionEditor::nameAnchors(std::initializer_list<QAbstractButton*> a_lCe
 
 void VornOptionEditor::watchChanges(QAbstractButton* a_pButton)
 {
-    // A check box tells its changes by toggling; the other buttons by clicks.
-    if (a_pButton->isCheckable() && !a_pButton->autoExclusive() && a_pButton->inherits("QCheckBox"))
-        connect(a_pButton, &QAbstractButton::toggled, this, &VornOptionEditor::showDefaultButton);
-    else
-        connect(a_pButton, &QAbstractButton::clicked, this, &VornOptionEditor::showDefaultButton);
+    // Its state's change, whatever made it (a click, a key, a reader's
+    // action); the widgets filled from a record are followed by the reset
+    // button's own state (finishSetup, showRecord).
+    connect(a_pButton, &QAbstractButton::toggled, this, &VornOptionEditor::showDefaultButton);
 }
 
 void VornOptionEditor::watchChanges(QAbstractSlider* a_pSlider)

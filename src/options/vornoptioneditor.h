@@ -75,6 +75,7 @@ protected:
     void preparePopup(QComboBox* a_pCombo);
     // The user's changes of these controls show the reset button.
     void watchChanges(QComboBox* a_pCombo);
+    // A button with a state (checkable).
     void watchChanges(QAbstractButton* a_pButton);
     void watchChanges(QAbstractSlider* a_pSlider);
     void watchChanges(QLineEdit* a_pEdit);

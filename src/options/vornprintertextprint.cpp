@@ -82,7 +82,7 @@ VornPrinterTextPrint::VornPrinterTextPrint(VornPrinterController& a_oController,
     for (QComboBox* pCombo : {ui.tpFont, ui.tpFontSize, ui.tpMargin, ui.tpPageMargin})
         connect(pCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornPrinterTextPrint::repaintPreview);
     for (QPushButton* pButton : {ui.tpBold, ui.tpItalic, ui.tpUnderline}) {
-        connect(pButton, &QPushButton::clicked, this, &VornPrinterTextPrint::repaintPreview);
+        connect(pButton, &QPushButton::toggled, this, &VornPrinterTextPrint::repaintPreview);
         watchChanges(pButton);
     }
     connect(ui.tpTextColor, &QPushButton::clicked, this, &VornPrinterTextPrint::selectTextColor);

@@ -64,9 +64,18 @@ VornPrinterWatermark::VornPrinterWatermark(VornPrinterController& a_oController,
     connect(this, &VornOptionEditor::closeEditor, this, &VornPrinterWatermark::closeWatermark);
     connect(this, &VornPrinterWatermark::closeWatermark, &m_oController, &VornPrinterController::closeWatermark);
 
-    connect(ui.filigraneNoType, &QRadioButton::clicked, this, &VornPrinterWatermark::noWatermark);
-    connect(ui.filigraneTextType, &QRadioButton::clicked, this, &VornPrinterWatermark::textWatermark);
-    connect(ui.filigraneImageType, &QRadioButton::clicked, this, &VornPrinterWatermark::imageWatermark);
+    // A kind acts as it becomes the chosen one, whatever chose it (a click,
+    // a key, a reader's action, the record shown): its settings come into play.
+    const std::pair<QRadioButton*, void (VornPrinterWatermark::*)()> aKinds[] = {
+        {ui.filigraneNoType, &VornPrinterWatermark::noWatermark},
+        {ui.filigraneTextType, &VornPrinterWatermark::textWatermark},
+        {ui.filigraneImageType, &VornPrinterWatermark::imageWatermark}};
+    for (const auto& oKind : aKinds) {
+        connect(oKind.first, &QRadioButton::toggled, this, [this, fApply = oKind.second](bool a_bChecked) {
+            if (a_bChecked)
+                (this->*fApply)();
+        });
+    }
     connect(ui.filigraneBrowseImage, &QPushButton::clicked, this, &VornPrinterWatermark::browseImageWatermark);
     connect(ui.filigraneTextColor, &QPushButton::clicked, this, &VornPrinterWatermark::colorWatermark);
     connect(ui.filigraneDisposition, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -80,7 +89,7 @@ VornPrinterWatermark::VornPrinterWatermark(VornPrinterController& a_oController,
                               ui.filigraneGridMargin})
         connect(pCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornPrinterWatermark::repaintPreview);
     for (QPushButton* pButton : {ui.filigraneBold, ui.filigraneItalic, ui.filigraneUnderline}) {
-        connect(pButton, &QPushButton::clicked, this, &VornPrinterWatermark::repaintPreview);
+        connect(pButton, &QPushButton::toggled, this, &VornPrinterWatermark::repaintPreview);
         watchChanges(pButton);
     }
 

@@ -144,6 +144,7 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     setUpPasswordHelp();
     startOnControllerMode();
     showStartingState();
+    followModes();
     m_sToldRating = shownRating();
     // The button's own state: the window may wait with its controls off.
     m_bToldConfirm = m_pUi->validate->isEnabledTo(this);
@@ -208,7 +209,6 @@ void VornAlternateSecurity::connectControls()
         {m_pUi->protectLink, {m_pUi->protectLinkLabel, m_pUi->protectLinkLabelLight}}};
     for (const auto& oMode : aModes) {
         QRadioButton* pRadio = oMode.first;
-        connect(pRadio, &QRadioButton::clicked, this, &VornAlternateSecurity::chooseMode);
         connect(oMode.second.first, &VornClickableLabel::clicked, pRadio, &QRadioButton::click);
         connect(oMode.second.second, &VornClickableLabel::clicked, pRadio, &QRadioButton::click);
     }
@@ -237,6 +237,36 @@ void VornAlternateSecurity::connectControls()
         oList.exec();
     });
     connect(m_pUi->explanations, &QPushButton::clicked, this, &VornAlternateSecurity::toggleExplanations);
+}
+
+void VornAlternateSecurity::followModes()
+{
+    // A mode acts as it becomes the chosen one, whatever chose it (a click,
+    // a key, a reader's own action on its radio button): its password field
+    // shows or hides, and CONFIRMER with it; what changed is said once the
+    // reader has been told the mode is chosen. Qt tells it before it sends
+    // clicked (the keys and the labels click too), and only after it has
+    // signalled a change that no click brought: that one is followed right
+    // after. Connected once the screen shows its starting mode, which says
+    // nothing.
+    m_pShownMode = chosenMode();
+    for (QRadioButton* pMode : modes()) {
+        connect(pMode, &QRadioButton::clicked, this, &VornAlternateSecurity::chooseMode);
+        connect(pMode, &QRadioButton::toggled, this, &VornAlternateSecurity::chooseMode, Qt::QueuedConnection);
+    }
+}
+
+QList<QRadioButton*> VornAlternateSecurity::modes() const
+{
+    return {m_pUi->protectVornPass, m_pUi->protectVPPass, m_pUi->protectPassword, m_pUi->protectLink};
+}
+
+QRadioButton* VornAlternateSecurity::chosenMode() const
+{
+    for (QRadioButton* pMode : modes())
+        if (pMode->isChecked())
+            return pMode;
+    return nullptr;
 }
 
 void VornAlternateSecurity::setUpKeyboard()
@@ -325,11 +355,10 @@ void VornAlternateSecurity::startOnControllerMode()
     // it here: the screen starts on its mode (when still offered) and with
     // its password. A new document starts on the account alone.
     const int nMode = m_pController->m_nSecurityMode;
-    QRadioButton* const aRadios[] = {m_pUi->protectVornPass, m_pUi->protectVPPass, m_pUi->protectPassword,
-                                     m_pUi->protectLink};
-    const bool bOffered = nMode > 0 && nMode < 4 && !aRadios[nMode]->isHidden();
+    const QList<QRadioButton*> lModes = modes();
+    const bool bOffered = nMode > 0 && nMode < lModes.size() && !lModes.at(nMode)->isHidden();
     if (bOffered)
-        aRadios[nMode]->setChecked(true);
+        lModes.at(nMode)->setChecked(true);
     const bool bForced = m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD,
                                                                 false, VornPrinterConfiguration::Service);
     if ((nMode == 1 || nMode == 2) && (bOffered || bForced) && !m_pController->m_sContentPassword.isEmpty()) {
@@ -354,13 +383,9 @@ VornAlternateSecurity::~VornAlternateSecurity() = default;
 void VornAlternateSecurity::showEvent(QShowEvent* a_pEvent)
 {
     QWidget::showEvent(a_pEvent);
-    for (QRadioButton* pMode : {m_pUi->protectVPPass, m_pUi->protectVornPass, m_pUi->protectPassword,
-                                m_pUi->protectLink}) {
-        if (pMode->isChecked() && pMode->isVisibleTo(this)) {
-            pMode->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    QRadioButton* pMode = chosenMode();
+    if (pMode && pMode->isVisibleTo(this))
+        pMode->setFocus(Qt::OtherFocusReason);
 }
 
 // The radio buttons carry no text of their own and the texts beside them are
@@ -430,6 +455,10 @@ void VornAlternateSecurity::toggleExplanations()
 
 void VornAlternateSecurity::chooseMode()
 {
+    // The mode shown chosen again, or followed already: nothing changed.
+    if (chosenMode() == m_pShownMode)
+        return;
+    m_pShownMode = chosenMode();
     showPasswordContainer();
     tellPasswordState();
 }
@@ -581,13 +610,7 @@ void VornAlternateSecurity::confirm()
     // and the window would give it to that page itself, which says nothing.
     KSBusyFocus::hold({this});
     m_pUi->validate->setEnabled(false);
-    int nMode = 3;
-    if (m_pUi->protectVornPass->isChecked())
-        nMode = 0;
-    else if (m_pUi->protectVPPass->isChecked())
-        nMode = 1;
-    else if (m_pUi->protectPassword->isChecked())
-        nMode = 2;
+    const int nMode = chosenMode() ? int(modes().indexOf(chosenMode())) : 3;
     m_pController->setSecurityMode(nMode, m_pUi->passEdit->text());
     emit validate();
 }

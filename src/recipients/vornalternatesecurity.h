@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
+
+class QRadioButton;
 
 namespace Ui {
 class AlternateSecurity;
@@ -76,6 +79,12 @@ private:
     void setUpPasswordHelp();
     void startOnControllerMode();
     void showStartingState();
+    void followModes();
+    // The four modes, each at the place of its number in the controller
+    // (account alone, account and password, password alone, link alone),
+    // and the one chosen (null: none).
+    QList<QRadioButton*> modes() const;
+    QRadioButton* chosenMode() const;
     bool passwordAccepted() const;
     bool passModesOffered() const;
     bool linkModeOffered() const;
@@ -98,6 +107,8 @@ private:
     // What a reader was last told, or found as the screen showed.
     QString m_sToldRating;
     bool m_bToldConfirm = false;
+    // The mode whose password field the screen shows, or not.
+    QRadioButton* m_pShownMode = nullptr;
 };
 
 } // namespace kestrane

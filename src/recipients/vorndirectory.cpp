@@ -85,10 +85,22 @@ VornDirectorySrcMenu::VornDirectorySrcMenu(QWidget* a_pParent) : QWidget(a_pPare
     m_pUi->company->setChecked(true);
     m_pUi->team->setChecked(true);
     m_pUi->personal->setChecked(true);
-    // On the click, once the box has told its new state: the list then
-    // reloads, its controls waiting meanwhile.
-    for (QCheckBox* pBox : {m_pUi->team, m_pUi->personal, m_pUi->company})
+    // Once the box has told its new state, the list reloads, its controls
+    // waiting meanwhile (the focus leaves the box): on the click, which Qt
+    // sends after it has told it, and on a change that came otherwise (a
+    // reader's own action on the box), right after it, which Qt tells only
+    // once its change is signalled.
+    for (QCheckBox* pBox : {m_pUi->team, m_pUi->personal, m_pUi->company}) {
         connect(pBox, &QCheckBox::clicked, this, &VornDirectorySrcMenu::updateStates);
+        connect(pBox, &QCheckBox::toggled, this, &VornDirectorySrcMenu::followBoxes, Qt::QueuedConnection);
+    }
+    m_nApplied = getSrc();
+}
+
+void VornDirectorySrcMenu::followBoxes()
+{
+    if (getSrc() != m_nApplied)
+        updateStates();
 }
 
 VornDirectorySrcMenu::~VornDirectorySrcMenu() = default;
@@ -132,6 +144,7 @@ void VornDirectorySrcMenu::updateStates()
         nChecked += pBox->isChecked() ? 1 : 0;
     for (QCheckBox* pBox : lBoxes)
         pBox->setEnabled(nChecked != 1 || !pBox->isChecked());
+    m_nApplied = getSrc();
     Q_EMIT updateData();
 }
 
@@ -157,21 +170,37 @@ VornDirectorySortMenu::VornDirectorySortMenu(QWidget* a_pParent) : QWidget(a_pPa
         oRow.second.first->setAccessibleName(tr("%1, ordre croissant").arg(oRow.first->text()));
         oRow.second.second->setAccessibleName(tr("%1, ordre décroissant").arg(oRow.first->text()));
     }
+    // As for the sources: on the click, and right after a change that came
+    // otherwise (a reader's own action on an arrow).
     for (QAbstractButton* pButton : choices()) {
         connect(pButton, &QPushButton::clicked, this, [this, pButton] {
             // The buttons exclude each other: a click on the checked one
             // leaves it checked.
             pButton->setChecked(true);
-            showChecked();
-            Q_EMIT updateData();
+            apply(pButton);
         });
+        connect(
+            pButton, &QPushButton::toggled, this,
+            [this, pButton](bool a_bChecked) {
+                if (a_bChecked && pButton->isChecked() && pButton != m_pApplied)
+                    apply(pButton);
+            },
+            Qt::QueuedConnection);
     }
+    m_pApplied = m_pUi->lastnameAsc;
 }
 
 QList<QAbstractButton*> VornDirectorySortMenu::choices() const
 {
     return {m_pUi->lastnameAsc, m_pUi->lastnameDesc, m_pUi->firstnameAsc,
             m_pUi->firstnameDesc, m_pUi->mailAsc, m_pUi->mailDesc};
+}
+
+void VornDirectorySortMenu::apply(QAbstractButton* a_pChosen)
+{
+    m_pApplied = a_pChosen;
+    showChecked();
+    Q_EMIT updateData();
 }
 
 void VornDirectorySortMenu::showChecked()
@@ -298,7 +327,7 @@ void VornDirectory::connectControls()
     connect(m_pUi->previousPage, &QPushButton::clicked, this, &VornDirectory::previousPage);
     connect(m_pUi->nextPage, &QPushButton::clicked, this, &VornDirectory::nextPage);
     connect(m_pUi->groupCombo, &QComboBox::currentTextChanged, this, &VornDirectory::groupChanged);
-    connect(m_pUi->selectAll, &QCheckBox::clicked, this, &VornDirectory::updateSelectAll);
+    connect(m_pUi->selectAll, &QCheckBox::toggled, this, &VornDirectory::updateSelectAll);
     connect(m_pUi->addBtn, &QPushButton::clicked, this, &VornDirectory::addSelectedContacts);
     connect(m_pUi->addGrp, &QPushButton::clicked, this, &VornDirectory::addSelectedGroup);
 }
@@ -690,7 +719,7 @@ void VornDirectory::applySearch()
         m_pUi->currentPage->setCurrentIndex(0);
     }
     search = m_pUi->filter->text();
-    m_pUi->selectAll->setChecked(false);
+    showPageTicked(false);
     m_eTell = Told::List;
     updateData();
 }
@@ -703,7 +732,7 @@ void VornDirectory::groupChanged()
         const QSignalBlocker oBlock(m_pUi->currentPage);
         m_pUi->currentPage->setCurrentIndex(0);
     }
-    m_pUi->selectAll->setChecked(false);
+    showPageTicked(false);
     updateSrcSortText();
     m_eTell = Told::List;
     updateData();
@@ -733,6 +762,8 @@ void VornDirectory::showPageTicked(bool a_bAll)
     // Only a change is written: the box keeps the text its form gave it.
     if (m_pUi->selectAll->isChecked() == a_bAll)
         return;
+    // The box follows the page here: only the user's change of it acts.
+    const QSignalBlocker oFollow(m_pUi->selectAll);
     m_pUi->selectAll->setChecked(a_bAll);
     m_pUi->selectAll->setText(a_bAll ? tr("Tout déselectionner") : tr("Tout sélectionner"));
 }

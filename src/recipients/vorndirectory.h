@@ -46,7 +46,12 @@ Q_SIGNALS:
     void updateData();
 
 private:
+    // Reloads for a change of the boxes that no click brought.
+    void followBoxes();
+
     std::unique_ptr<Ui_contactSrcMenu> m_pUi;
+    // The mask the list was last asked for.
+    int m_nApplied = 0;
 };
 
 // The sort key and direction: one of six buttons is checked at any time.
@@ -72,8 +77,13 @@ Q_SIGNALS:
     void updateData();
 
 private:
+    // a_pChosen's order is the list's: drawn, and asked for.
+    void apply(QAbstractButton* a_pChosen);
     // Each arrow drawn active or not as its button is checked.
     void showChecked();
+
+    // The order the list was last asked for.
+    QAbstractButton* m_pApplied = nullptr;
 
     std::unique_ptr<Ui_dirSortMenu> m_pUi;
     QIcon m_oDownOn;

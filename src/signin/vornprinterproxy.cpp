@@ -3,14 +3,19 @@
 
 #include "app/vorncontroller.h"
 #include "core/vornprinterconfiguration.h"
+#include "widgets/ksannouncer.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
+#include <QButtonGroup>
+#include <QCryptographicHash>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHostAddress>
 #include <QListView>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -43,12 +48,15 @@ VornPrinterProxy::VornPrinterProxy(VornController* a_pController, VornPrinterCon
     , m_oConfiguration(a_oConfiguration)
 {
     m_pUi->setupUi(this);
-    // Connected first, as the form did: filling the fields from the settings
-    // below goes through them.
-    const QList<QAbstractButton*> lModes{m_pUi->noProxy, m_pUi->scriptProxy, m_pUi->autoProxy, m_pUi->manualProxy,
-                                         m_pUi->needAuth};
-    for (QAbstractButton* pMode : lModes)
-        connect(pMode, &QAbstractButton::clicked, this, &VornPrinterProxy::setWidgetEnabled);
+    // A mode or the credentials' box acts as its state changes, whatever
+    // changed it (a click, a key, a reader's action, the settings read
+    // below): the fields follow.
+    connect(m_pUi->buttonGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
+            [this](QAbstractButton*, bool a_bChecked) {
+                if (a_bChecked)
+                    setWidgetEnabled();
+            });
+    connect(m_pUi->needAuth, &QAbstractButton::toggled, this, &VornPrinterProxy::setWidgetEnabled);
     connect(m_pUi->updateButton, &QAbstractButton::clicked, this, &VornPrinterProxy::validateSettings);
     for (QLineEdit* pField :
          {m_pUi->scriptAddress, m_pUi->serverEdit, m_pUi->portEdit, m_pUi->userEdit, m_pUi->passwordEdit})
@@ -57,6 +65,9 @@ VornPrinterProxy::VornPrinterProxy(VornController* a_pController, VornPrinterCon
             &VornPrinterProxy::dataChanged);
     connect(m_pUi->backButton, &QAbstractButton::clicked, this, &VornPrinterProxy::closeProxyScreen);
     connect(m_pUi->browsePAC, &QAbstractButton::clicked, this, &VornPrinterProxy::browsePAC);
+    // Return saves (on a focused button, presses it), Escape goes on as
+    // POURSUIVRE does, asking first when it would drop a change.
+    KSKeyboard::install(this, m_pUi->updateButton, m_pUi->backButton);
     KSUtilities::adjust(this);
     // The port follows the server after a colon: no label of its own.
     m_pUi->portEdit->setAccessibleName(tr("Port"));
@@ -138,6 +149,7 @@ VornPrinterProxy::VornPrinterProxy(VornController* a_pController, VornPrinterCon
     m_pUi->vornfilesServer->setText(m_oConfiguration.valueS(Conf::KEY_BASE_URL, QString(), Conf::Local));
 
     setWidgetEnabled();
+    m_oSaved = shownSettings();
 }
 
 VornPrinterProxy::~VornPrinterProxy() = default;
@@ -284,12 +296,42 @@ void VornPrinterProxy::validateSettings()
     else
         Conf::remove(Conf::KEY_BASE_URL);
 
+    m_oSaved = shownSettings();
     m_pUi->updateLabel->show();
+    // Said as the other confirmations are: the label alone says nothing to
+    // a reader, who stays on the button.
+    KSAnnouncer::announce(m_pUi->updateLabel, m_pUi->updateLabel->text());
 }
 
 void VornPrinterProxy::closeProxyScreen()
 {
+    // What was typed and not saved goes only once the user said so. The
+    // question waits for its answer: the screen may go meanwhile.
+    if (shownSettings() != m_oSaved) {
+        QPointer<VornPrinterProxy> pAlive(this);
+        const bool bDrop = KSKeyboard::askToDropChanges(this);
+        if (!pAlive || !bDrop)
+            return;
+    }
     emit closeProxyScreenSig();
+}
+
+QByteArray VornPrinterProxy::shownSettings() const
+{
+    // A digest, so that the screen keeps no second copy of a proxy password.
+    QCryptographicHash oHash(QCryptographicHash::Sha256);
+    for (const QAbstractButton* pChoice : std::initializer_list<const QAbstractButton*>{
+             m_pUi->noProxy, m_pUi->scriptProxy, m_pUi->autoProxy, m_pUi->manualProxy, m_pUi->needAuth})
+        oHash.addData(pChoice->isChecked() ? "1" : "0", 1);
+    oHash.addData(QByteArray::number(m_pUi->proxyType->currentIndex()) + ';');
+    for (const QLineEdit* pField : {m_pUi->scriptAddress, m_pUi->serverEdit, m_pUi->portEdit, m_pUi->userEdit,
+                                    m_pUi->passwordEdit, m_pUi->vornfilesServer}) {
+        QByteArray oText = pField->text().toUtf8();
+        oHash.addData(QByteArray::number(oText.size()) + ':');
+        oHash.addData(oText);
+        oText.fill('\0');
+    }
+    return oHash.result();
 }
 
 void VornPrinterProxy::dataChanged()

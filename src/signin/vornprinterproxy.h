@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QWidget>
 
 #include <memory>
@@ -18,7 +19,10 @@ class VornPrinterConfiguration;
 // How the program reaches the service: no proxy, a configuration script, the
 // system's detection, or a manual HTTP or SOCKS proxy with optional
 // credentials, and the service address itself. The screen only writes the
-// settings; every request reads them again before it is sent.
+// settings; every request reads them again before it is sent. Saving is said
+// to a screen reader; POURSUIVRE, and Escape, ask before they drop what was
+// changed and not saved. The modes are one group whose arrows go through all
+// four in order (KSTabStop::radioGroup).
 class VornPrinterProxy : public QWidget
 {
     Q_OBJECT
@@ -46,10 +50,15 @@ protected:
 
 private:
     void fillCredentials(const QString& a_sLoginKey, const QString& a_sPasswordKey);
+    // What the controls show, as a digest: equal to m_oSaved while nothing
+    // shown differs from what the settings hold.
+    QByteArray shownSettings() const;
 
     std::unique_ptr<Ui::proxyScreen> m_pUi;
     VornPrinterConfiguration& m_oConfiguration;
     QListView* m_pListView = nullptr;
+    // shownSettings() as the screen was filled, or last saved.
+    QByteArray m_oSaved;
 };
 
 } // namespace kestrane

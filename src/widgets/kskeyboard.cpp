@@ -60,10 +60,13 @@ void KSKeyboard::askBeforeEscape(std::function<bool()> a_fChanged)
 
 bool KSKeyboard::mayDropChanges()
 {
-    if (!m_fChanged || !m_fChanged())
-        return true;
+    return !m_fChanged || !m_fChanged() || askToDropChanges(m_pScreen);
+}
+
+bool KSKeyboard::askToDropChanges(QWidget* a_pScreen)
+{
     KSMessageBoxYN oQuestion(tr("Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?"),
-                             tr("Quitter sans enregistrer"), tr("Continuer la saisie"), m_pScreen);
+                             tr("Quitter sans enregistrer"), tr("Continuer la saisie"), a_pScreen);
     // Yes drops the changes: not on an Escape or a Return struck once more.
     oQuestion.setSafeAnswerNo();
     return oQuestion.exec() == QDialog::Accepted;

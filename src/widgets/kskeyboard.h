@@ -41,6 +41,10 @@ public:
     // before it presses the cancel button. A click on that button asks
     // nothing: it is the user's own choice.
     void askBeforeEscape(std::function<bool()> a_fChanged);
+    // That question, for a screen whose own button would drop changes
+    // (one that goes on rather than cancels): true when the user said to
+    // drop them, which neither Return nor Escape answers.
+    static bool askToDropChanges(QWidget* a_pScreen);
 
 protected:
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;

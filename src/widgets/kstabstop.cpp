@@ -184,6 +184,103 @@ QAccessibleInterface* gridCellFactory(const QString&, QObject* a_pObject)
 
 namespace {
 
+// The keys of one KSTabStop::radioGroup, which it lives in.
+class RadioGroup : public QObject
+{
+public:
+    explicit RadioGroup(QButtonGroup* a_pGroup) : QObject(a_pGroup), m_pGroup(a_pGroup)
+    {
+        for (QAbstractButton* pButton : a_pGroup->buttons())
+            pButton->installEventFilter(this);
+        connect(a_pGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
+                [this](QAbstractButton*, bool a_bChecked) {
+                    if (a_bChecked)
+                        refreshTabStop();
+                });
+        refreshTabStop();
+        describePlaces();
+    }
+
+protected:
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override
+    {
+        switch (a_pEvent->type()) {
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            describePlaces();
+            return false;
+        case QEvent::KeyPress:
+            break;
+        default:
+            return false;
+        }
+        auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
+        if ((pKey->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        int nStep = 0;
+        switch (pKey->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            nStep = -1;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            nStep = 1;
+            break;
+        default:
+            return false;
+        }
+        const QList<QAbstractButton*> lButtons = m_pGroup->buttons();
+        const int nFrom = lButtons.indexOf(static_cast<QAbstractButton*>(a_pWatched));
+        if (nFrom < 0)
+            return false;
+        for (int i = 1; i < lButtons.size(); ++i) {
+            QAbstractButton* pNext = lButtons.at((nFrom + nStep * i + lButtons.size()) % lButtons.size());
+            if (!pNext->isEnabled() || pNext->isHidden())
+                continue;
+            // Chosen first, as Qt's own arrows do: the focus reaches a
+            // button a reader hears chosen.
+            if (!pNext->isChecked())
+                pNext->click();
+            pNext->setFocus(nStep < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            break;
+        }
+        // Alone in its group, the button keeps the focus: the arrows never
+        // leave the group.
+        return true;
+    }
+
+private:
+    // The checked button is the group's Tab stop, the others are reached by
+    // the arrows. Without a checked button Tab reaches each, as Qt's own.
+    void refreshTabStop()
+    {
+        QAbstractButton* pChecked = m_pGroup->checkedButton();
+        if (!pChecked)
+            return;
+        for (QAbstractButton* pButton : m_pGroup->buttons()) {
+            const Qt::FocusPolicy ePolicy = pButton->focusPolicy();
+            pButton->setFocusPolicy(pButton == pChecked ? Qt::FocusPolicy(ePolicy | Qt::TabFocus)
+                                                        : Qt::FocusPolicy(ePolicy & ~Qt::TabFocus));
+        }
+    }
+
+    void describePlaces()
+    {
+        QList<QAbstractButton*> lShown;
+        for (QAbstractButton* pButton : m_pGroup->buttons())
+            if (!pButton->isHidden())
+                lShown << pButton;
+        for (int i = 0; i < lShown.size(); ++i) {
+            const QString sPlace = KSTabStop::tr("%1 sur %2").arg(i + 1).arg(lShown.size());
+            if (lShown.at(i)->accessibleDescription() != sPlace)
+                lShown.at(i)->setAccessibleDescription(sPlace);
+        }
+    }
+
+    QButtonGroup* m_pGroup;
+};
+
 // Whether the tooltip shown is the control's own.
 bool isOwnToolTip(const QWidget* a_pControl)
 {
@@ -194,24 +291,8 @@ bool isOwnToolTip(const QWidget* a_pControl)
 
 void KSTabStop::radioGroup(QButtonGroup* a_pGroup)
 {
-    if (!a_pGroup)
-        return;
-    const auto refresh = [a_pGroup] {
-        QAbstractButton* pChecked = a_pGroup->checkedButton();
-        if (!pChecked)
-            return;
-        for (QAbstractButton* pButton : a_pGroup->buttons()) {
-            const Qt::FocusPolicy ePolicy = pButton->focusPolicy();
-            pButton->setFocusPolicy(pButton == pChecked ? Qt::FocusPolicy(ePolicy | Qt::TabFocus)
-                                                        : Qt::FocusPolicy(ePolicy & ~Qt::TabFocus));
-        }
-    };
-    refresh();
-    QObject::connect(a_pGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), a_pGroup,
-                     [refresh](QAbstractButton*, bool a_bChecked) {
-                         if (a_bChecked)
-                             refresh();
-                     });
+    if (a_pGroup)
+        new RadioGroup(a_pGroup);
 }
 
 bool KSTabStop::toggleToolTip(QWidget* a_pControl)

@@ -39,7 +39,12 @@ public:
     // A group of radio buttons whose choice the program made (a setting
     // read back): Tab enters it on the checked button, from either side,
     // and leaves it at once, as Qt's own groups do only once the focus has
-    // been in them. The arrows still move the choice.
+    // been in them. Every arrow moves the choice through the group's
+    // buttons in their order (the order they joined it), round the ends,
+    // skipping the hidden and disabled ones, whatever the layout: Qt's own
+    // arrows go by geometry and miss a button set on another row. A screen
+    // reader hears each button's place among those shown ("2 sur 4") as its
+    // description, which the group's buttons leave to this.
     static void radioGroup(QButtonGroup* a_pGroup);
     // Shows a_pControl's tooltip under it, or hides it where it shows: what
     // Space and Return do on a label whose text is its tooltip. False for a

@@ -1543,6 +1543,75 @@ private slots:
         QTRY_COMPARE(oConfirmed.count(), 1);
     }
 
+    // A choice made through a reader's own action on its control (the
+    // toggle that Qt gives a radio button or a check box, which voice
+    // control and switch devices use too) does what a click does: the
+    // controls that follow it show or hide, come into play or leave it.
+    // Each step: "control: +usable -unusable ...", a control acted on, then
+    // the controls that must be shown and enabled (+) or hidden or disabled
+    // (-); without a control, the state before any action.
+    void readerChoicesAct_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("protection modes")
+            << "protection"
+            << QStringList{": -passEdit +validate", "protectVPPass: +passEdit -validate",
+                           "protectVornPass: -passEdit +validate", "protectPassword: +passEdit -validate",
+                           "protectLink: -passEdit +validate"};
+        QTest::newRow("proxy modes and credentials")
+            << "proxy"
+            << QStringList{": -scriptAddress -serverEdit",
+                           "scriptProxy: +scriptAddress +browsePAC +needAuth -serverEdit -userEdit",
+                           "needAuth: +userEdit +passwordEdit",
+                           "manualProxy: +proxyType +serverEdit +portEdit +userEdit -scriptAddress -browsePAC",
+                           "autoProxy: -serverEdit -proxyType +userEdit", "needAuth: -userEdit -passwordEdit",
+                           "noProxy: -needAuth"};
+        QTest::newRow("watermark kinds")
+            << "watermark"
+            << QStringList{": +filigraneText -filigraneBrowseImage",
+                           "filigraneImageType: +filigraneBrowseImage +filigraneImagePath -filigraneText",
+                           "filigraneNoType: -filigraneBrowseImage -filigraneOpacity -filigraneText",
+                           "filigraneTextType: +filigraneText +filigraneFont +filigraneOpacity"};
+        QTest::newRow("printed mentions' style") << "text print"
+                                                 << QStringList{": -defaultConf", "tpBold: +defaultConf"};
+        QTest::newRow("print options' local copy")
+            << "options" << QStringList{": -sendMailIfLocal", "saveLocal: +sendMailIfLocal", "saveLocal: -sendMailIfLocal"};
+        QTest::newRow("transfer's local copy") << "transfer name"
+                                               << QStringList{": -sendMailIfLocal", "saveLocal: +sendMailIfLocal"};
+    }
+
+    void readerChoicesAct()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, steps);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QWidget* pTop = oShown.top();
+        const auto usable = [pTop](const QString& a_sName) {
+            auto* pControl = pTop->findChild<QWidget*>(a_sName);
+            return pControl && pControl->isVisibleTo(pTop) && pControl->isEnabled();
+        };
+        for (const QString& sStep : steps) {
+            const QString sControl = sStep.section(':', 0, 0);
+            if (!sControl.isEmpty()) {
+                auto* pControl = pTop->findChild<QAbstractButton*>(sControl);
+                QVERIFY2(pControl, qPrintable(sControl));
+                QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pControl);
+                QVERIFY(pObject && pObject->actionInterface());
+                QVERIFY2(pObject->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()),
+                         qPrintable(sControl));
+                const bool bWas = pControl->isChecked();
+                pObject->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+                QTRY_VERIFY2(pControl->isChecked() != bWas, qPrintable(sStep));
+            }
+            for (const QString& sExpected : sStep.section(':', 1).split(' ', Qt::SkipEmptyParts)) {
+                const bool bUsable = sExpected.startsWith('+');
+                QTRY_VERIFY2(usable(sExpected.mid(1)) == bUsable, qPrintable(sStep + " / " + sExpected));
+            }
+        }
+    }
+
     // Without a compositing manager (the offscreen platform has none) the
     // overlays draw an opaque ground around their panel, not black.
     void overlaysWithoutCompositor_data()

@@ -24,6 +24,7 @@
 #include "recipients/vornprintercontactcell.h"
 #include "recipients/vornprinterenlistment.h"
 #include "signin/vornprinterlogin.h"
+#include "signin/vornprinterproxy.h"
 #include "widgets/kshoverlabel.h"
 
 #include "wizardfixture.h"
@@ -156,6 +157,8 @@ private:
             return new VornPrinterOutputs(a_oController);
         if (a_sScreen == "login")
             return new VornPrinterLogin(a_oController);
+        if (a_sScreen == "proxy")
+            return new VornPrinterProxy(&a_oController, a_oController.m_oConfiguration);
         return nullptr;
     }
 
@@ -336,6 +339,22 @@ private slots:
             << "login" << "Tab Tab Tab Tab Space" << "autoConnect" << QStringList{"autoConnect"};
         QTest::newRow("login: Return on create an account")
             << "login" << "Tab Tab Tab Tab Tab Return" << "" << QStringList{"createAccount"};
+
+        QTest::newRow("proxy: Return on POURSUIVRE") << "proxy" << "#backButton Return" << ""
+                                                     << QStringList{"backButton"};
+        QTest::newRow("proxy: keypad Enter on POURSUIVRE") << "proxy" << "#backButton Enter" << ""
+                                                           << QStringList{"backButton"};
+        QTest::newRow("proxy: Return on the update button") << "proxy" << "#updateButton Return" << ""
+                                                            << QStringList{"updateButton"};
+        QTest::newRow("proxy: keypad Enter on the update button") << "proxy" << "#updateButton Enter" << ""
+                                                                  << QStringList{"updateButton"};
+        QTest::newRow("proxy: Return in the service's address saves")
+            << "proxy" << "#vornfilesServer Return" << "vornfilesServer" << QStringList{"updateButton"};
+        QTest::newRow("proxy: Escape leaves") << "proxy" << "Escape" << "" << QStringList{"backButton"};
+        QTest::newRow("proxy: the service's address, the update, POURSUIVRE, then the modes")
+            << "proxy" << "#vornfilesServer Tab Tab Tab" << "noProxy" << QStringList();
+        QTest::newRow("proxy: Shift+Tab from the update reaches the service's address")
+            << "proxy" << "#updateButton Backtab" << "vornfilesServer" << QStringList();
 
         QTest::newRow("recipients: Shift+Tab from the address reaches the tags help")
             << "recipients" << "Backtab" << "tagsInfo" << QStringList();

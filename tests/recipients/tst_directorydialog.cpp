@@ -21,6 +21,7 @@
 #include "signin/dialogdriver.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
@@ -848,6 +849,55 @@ private slots:
         // The last box left cannot be unchecked.
         QVERIFY(!pMenu->findChild<QCheckBox*>("team")->isEnabled());
         QVERIFY(pMenu->findChild<QCheckBox*>("company")->isEnabled());
+    }
+
+    // A choice made through a reader's own action on its control (the
+    // toggle that Qt gives a check box or a radio button, which voice
+    // control and switch devices use too) does what a click does: the list
+    // reloads from its first page with the sources or the order chosen, the
+    // box for all ticks the page's contacts.
+    void readerChoicesAct_data()
+    {
+        QTest::addColumn<QString>("choice");
+        // What the page asked for then holds (none: the box for all).
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a source") << "company" << "source" << "3";
+        QTest::newRow("an order") << "mailDesc" << "sort" << "identifier";
+        QTest::newRow("the box for all") << "selectAll" << "" << "";
+    }
+
+    void readerChoicesAct()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, param);
+        QFETCH(QString, value);
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        auto* pChoice = m_pDialog->findChild<QAbstractButton*>(choice);
+        QVERIFY(pChoice);
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pChoice);
+        QVERIFY(pObject && pObject->actionInterface());
+        QVERIFY(pObject->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        const bool bWas = pChoice->isChecked();
+        m_oService.control("log/clear");
+        pObject->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(pChoice->isChecked(), !bWas);
+        if (param.isEmpty()) {
+            QCOMPARE(m_pDialog->directoryModel()->countSelected(), 50);
+            QVERIFY(child<QPushButton>("addBtn")->isEnabled());
+            QCOMPARE(pChoice->text(), QString("Tout déselectionner"));
+            pObject->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QCOMPARE(m_pDialog->directoryModel()->countSelected(), 0);
+            QVERIFY(!child<QPushButton>("addBtn")->isEnabled());
+            return;
+        }
+        // Asked for once the box or the arrow has told its new state.
+        QVERIFY(vorntest::handlePostedEvents());
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value(param).toString(), value);
+        QCOMPARE(lastPage().value("start").toString(), QString("0"));
+        QCOMPARE(child<QComboBox>("currentPage")->currentIndex(), 0);
     }
 
     void tickAndAddContacts()

@@ -4,12 +4,15 @@
 #include "signin/vornprinterproxy.h"
 #include "webservice/kswebserviceutilities.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include "common/accessibleevents.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +22,7 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -104,6 +108,15 @@ class TestProxyScreen : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(m_pScreen.get()));
     }
     QWidget* screen() { return m_pScreen.get(); }
+    // The screen alone, its signal watched instead of a controller's, with
+    // the keyboard.
+    void openAlone()
+    {
+        m_pScreen.reset(new VornPrinterProxy(nullptr, m_pController->m_oConfiguration));
+        m_pScreen->show();
+        QApplication::setActiveWindow(screen());
+        QVERIFY(QTest::qWaitForWindowActive(screen()));
+    }
     QLabel* updateLabel() { return child<QLabel>(screen(), "updateLabel"); }
     QComboBox* proxyType() { return child<QComboBox>(screen(), "proxyType"); }
     bool enabled(const char* a_sName) { return child<QWidget>(screen(), a_sName)->isEnabled(); }
@@ -522,17 +535,160 @@ private slots:
         }
     }
 
+    // Without anything changed, POURSUIVRE leaves at once.
     void backButtonLeaves()
     {
-        // Without a controller: the screen alone, its signal watched.
-        m_pScreen.reset(new VornPrinterProxy(nullptr, m_pController->m_oConfiguration));
-        m_pScreen->show();
-        QSignalSpy oSpy(screen(), SIGNAL(closeProxyScreenSig()));
-        click(screen(), "manualProxy");
-        type(screen(), "serverEdit", "never.saved");
+        openAlone();
+        QSignalSpy oSpy(m_pScreen.get(), &VornPrinterProxy::closeProxyScreenSig);
+        auto pNone = vorntest::refuseWhenShown<KSMessageBoxYN>(60000);
         click(screen(), "backButton");
+        QVERIFY(!*pNone);
         QCOMPARE(oSpy.count(), 1);
         QVERIFY(storedKeys().isEmpty());
+    }
+
+    // A proxy typed and not saved is not dropped without a word: POURSUIVRE,
+    // Return on it and Escape ask first. The safe answer, Return's, keeps
+    // the screen with what was typed; "Quitter sans enregistrer" leaves with
+    // nothing stored. Once saved, the screen is left without a question.
+    void leavingWithATypedProxyAsks_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("drop");
+        for (const char* sWay : {"click", "Return", "Escape"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, kept").arg(sWay))) << sWay << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, dropped").arg(sWay))) << sWay << true;
+        }
+    }
+
+    void leavingWithATypedProxyAsks()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, drop);
+        openAlone();
+        QSignalSpy oLeft(m_pScreen.get(), &VornPrinterProxy::closeProxyScreenSig);
+        const auto leave = [this, &way] {
+            if (way == "click") {
+                click(screen(), "backButton");
+                return;
+            }
+            QWidget* pFrom = way == "Return" ? child<QWidget>(screen(), "backButton")
+                                             : child<QWidget>(screen(), "userEdit");
+            pFrom->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), way == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+        };
+        click(screen(), "manualProxy");
+        type(screen(), "serverEdit", "proxy.example.com");
+        type(screen(), "portEdit", "3128");
+        click(screen(), "needAuth");
+        type(screen(), "userEdit", "alice");
+
+        QString sAsked;
+        auto pAsked = vorntest::whenShown<KSMessageBoxYN>([&sAsked, drop](KSMessageBoxYN* a_pBox) {
+            sAsked = child<QLabel>(a_pBox, "message")->text();
+            if (drop)
+                click(a_pBox, "yesBtn");
+            else
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+        });
+        leave();
+        QVERIFY(bool(*pAsked));
+        QVERIFY2(sAsked.contains("ne sont pas enregistrées"), qPrintable(sAsked));
+        QCOMPARE(oLeft.count(), drop ? 1 : 0);
+        QVERIFY(storedKeys().isEmpty());
+        if (drop)
+            return;
+        QVERIFY(child<QRadioButton>(screen(), "manualProxy")->isChecked());
+        QCOMPARE(child<QLineEdit>(screen(), "serverEdit")->text(), QString("proxy.example.com"));
+        QCOMPARE(child<QLineEdit>(screen(), "portEdit")->text(), QString("3128"));
+        QCOMPARE(child<QLineEdit>(screen(), "userEdit")->text(), QString("alice"));
+
+        click(screen(), "updateButton");
+        QCOMPARE(storedKeys().value("HttpProxyHost"), QString("proxy.example.com"));
+        auto pNone = vorntest::refuseWhenShown<KSMessageBoxYN>(60000);
+        leave();
+        QVERIFY(!*pNone);
+        QCOMPARE(oLeft.count(), 1);
+    }
+
+    // Saving is said to a reader, once, as the other confirmations are; the
+    // label shows the same words.
+    void savingIsSaid_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("French") << "" << "Mise à jour effectuée";
+        QTest::newRow("English") << "en" << "Settings updated";
+        QTest::newRow("Spanish") << "es" << "Configuración actualizada";
+    }
+
+    void savingIsSaid()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, said);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        openAlone();
+        vorntest::AccessibleEvents oEvents;
+        click(screen(), "autoProxy");
+        auto* pUpdate = child<QPushButton>(screen(), "updateButton");
+        pUpdate->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pUpdate, Qt::Key_Return);
+        QCOMPARE(storedKeys().value("ProxyConf"), QString("1"));
+        QCOMPARE(updateLabel()->text(), said);
+        QVERIFY(updateLabel()->isVisible());
+        QCOMPARE(oEvents.announcementsHeard(), QStringList{said});
+        QCOMPARE(QApplication::focusWidget(), pUpdate);
+    }
+
+    // The four modes are one group: every arrow goes through all of them in
+    // the screen's order, round the ends, choosing each before the focus
+    // reaches it, and a reader hears each one's place among them.
+    void arrowsGoThroughEveryMode_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("reached");
+        const QStringList lForwards{"scriptProxy", "autoProxy", "manualProxy", "noProxy"};
+        const QStringList lBackwards{"manualProxy", "autoProxy", "scriptProxy", "noProxy"};
+        QTest::newRow("Down") << int(Qt::Key_Down) << lForwards;
+        QTest::newRow("Right") << int(Qt::Key_Right) << lForwards;
+        QTest::newRow("Up") << int(Qt::Key_Up) << lBackwards;
+        QTest::newRow("Left") << int(Qt::Key_Left) << lBackwards;
+    }
+
+    void arrowsGoThroughEveryMode()
+    {
+        QFETCH(int, key);
+        QFETCH(QStringList, reached);
+        openAlone();
+        const QStringList lOrder{"noProxy", "scriptProxy", "autoProxy", "manualProxy"};
+        auto* pFirst = child<QRadioButton>(screen(), "noProxy");
+        QVERIFY(pFirst->isChecked());
+        pFirst->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        QStringList lGot;
+        for (int i = 0; i < reached.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            auto* pMode = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+            QVERIFY(pMode);
+            QVERIFY2(pMode->isChecked(), qPrintable(pMode->objectName()));
+            lGot << pMode->objectName();
+            QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pMode);
+            QCOMPARE(pObject->role(), QAccessible::RadioButton);
+            QCOMPARE(pObject->text(QAccessible::Description),
+                     QStringLiteral("%1 sur 4").arg(lOrder.indexOf(pMode->objectName()) + 1));
+        }
+        QCOMPARE(lGot, reached);
+        // Each is heard chosen as the focus reaches it.
+        QStringList lHeard;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus)
+                lHeard << oEvent.objectName + (oEvent.state.checked ? "" : " (not chosen)");
+        QCOMPARE(lHeard, reached);
+        // The manual proxy's fields follow the mode the arrows chose.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("manualProxy"));
+        QVERIFY(enabled("serverEdit"));
     }
 };
 
