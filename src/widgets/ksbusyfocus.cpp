@@ -1,6 +1,7 @@
 #include "ksbusyfocus.h"
 
 #include "ksaccessibility.h"
+#include "ksannouncer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -172,11 +173,15 @@ void KSBusyFocus::release(QWidget* a_pWindow, QWidget* a_pInstead)
 
 void KSBusyFocus::handTo(QWidget* a_pScreen, QWidget* a_pControl)
 {
-    if (!a_pControl->isVisibleTo(a_pScreen))
-        return;
-    QWidget* pFocus = a_pScreen->window()->focusWidget();
-    if (!pFocus || pFocus == a_pScreen || !pFocus->isVisible() || holding(a_pScreen))
-        a_pControl->setFocus(Qt::OtherFocusReason);
+    // Not while a reader is saying a stage of what the screen waited for.
+    QPointer<QWidget> pControl(a_pControl);
+    KSAnnouncer::moveFocusInTurn(a_pScreen, [a_pScreen, pControl] {
+        if (!pControl || !pControl->isVisibleTo(a_pScreen))
+            return;
+        QWidget* pFocus = a_pScreen->window()->focusWidget();
+        if (!pFocus || pFocus == a_pScreen || !pFocus->isVisible() || holding(a_pScreen))
+            pControl->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool KSBusyFocus::waitsIn(const QWidget* a_pScreen)

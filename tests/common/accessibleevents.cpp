@@ -5,9 +5,13 @@
 #include <QAccessibleInterface>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QEvent>
 #include <QMetaEnum>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
+#include <functional>
 
 // Qt sends no event unless its platform says that a reader listens; on the
 // offscreen platform only the platform's own object can say so.
@@ -16,6 +20,8 @@
 #include <qpa/qplatformintegration.h>
 // Whether a widget is being destroyed.
 #include <private/qwidget_p.h>
+
+#include "widgets/ksannouncer.h"
 
 namespace vorntest {
 
@@ -51,6 +57,26 @@ bool keepsName(QAccessible::Role a_eRole)
     return a_eRole != QAccessible::ListItem && a_eRole != QAccessible::TreeItem;
 }
 
+// Notes the user's keys and clicks (QTest's are sent as the system's own).
+class InputWatch : public QObject
+{
+public:
+    explicit InputWatch(std::function<void()> a_fActed) : m_fActed(std::move(a_fActed)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* a_pEvent) override
+    {
+        const QEvent::Type eType = a_pEvent->type();
+        if (a_pEvent->spontaneous()
+            && (eType == QEvent::KeyPress || eType == QEvent::MouseButtonPress || eType == QEvent::MouseButtonDblClick))
+            m_fActed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fActed;
+};
+
 } // namespace
 
 QString saidOnceInOrder(const QStringList& a_lSaid, const QStringList& a_lTexts)
@@ -76,6 +102,12 @@ AccessibleEvents::AccessibleEvents()
     Q_ASSERT(!g_pCurrent);
     g_pCurrent = this;
     ++g_nGeneration;
+    m_oClock.start();
+    m_pInputWatch = std::make_unique<InputWatch>([this] {
+        if (m_lInputs.isEmpty() || m_lInputs.last() != m_nSerial)
+            m_lInputs << m_nSerial;
+    });
+    QCoreApplication::instance()->installEventFilter(m_pInputWatch.get());
     QAccessible::installUpdateHandler(&AccessibleEvents::record);
     if (QPlatformAccessibility* pAccessibility = platformAccessibility())
         pAccessibility->setActive(true);
@@ -86,6 +118,7 @@ AccessibleEvents::~AccessibleEvents()
     if (QPlatformAccessibility* pAccessibility = platformAccessibility())
         pAccessibility->setActive(false);
     QAccessible::installUpdateHandler(nullptr);
+    m_pInputWatch.reset();
     g_pCurrent = nullptr;
 }
 
@@ -117,6 +150,7 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
     if (a_pEvent->type() == QAccessible::StateChanged)
         oEvent.changed = static_cast<QAccessibleStateChangeEvent*>(a_pEvent)->changedStates();
     oEvent.serial = ++g_pCurrent->m_nSerial;
+    oEvent.at = g_pCurrent->m_oClock.elapsed();
     if (isAnnouncement(oEvent)) {
         // The program says something new before it served the reader's
         // question about what it said before.
@@ -309,6 +343,34 @@ QStringList AccessibleEvents::announcementsHeard()
         if (isAnnouncement(oEvent) && oEvent.shownWhenReadLate)
             lTexts << oEvent.nameReadLate;
     return lTexts;
+}
+
+QString AccessibleEvents::speechCut() const
+{
+    const qint64 nMoment = kestrane::KSAnnouncer::turnInterval();
+    QStringList lCut;
+    // The object the reader has as its focus, by its id.
+    QAccessible::Id nFocus = 0;
+    for (int i = 0; i < m_lEvents.size(); ++i) {
+        const AccessibleEvent& oSaid = m_lEvents.at(i);
+        if (oSaid.type == QAccessible::Focus)
+            nFocus = oSaid.id;
+        if (!isAnnouncement(oSaid))
+            continue;
+        for (int j = i + 1; j < m_lEvents.size(); ++j) {
+            const AccessibleEvent& oNext = m_lEvents.at(j);
+            const bool bActed = std::any_of(m_lInputs.cbegin(), m_lInputs.cend(), [&](int a_nInput) {
+                return a_nInput >= oSaid.serial && a_nInput < oNext.serial;
+            });
+            if (bActed || oNext.at - oSaid.at >= nMoment)
+                break;
+            if (oNext.type == QAccessible::Focus && oNext.id != nFocus) {
+                lCut << oSaid.name + QStringLiteral(" | cut by ") + oNext.objectName + QStringLiteral(": ") + oNext.name;
+                break;
+            }
+        }
+    }
+    return lCut.join(QLatin1Char('\n'));
 }
 
 QStringList AccessibleEvents::announcementsReadNow() const

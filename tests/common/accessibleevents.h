@@ -8,6 +8,7 @@
 // that name, its role above all, until it is told the object is gone.
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <typeinfo>
 
 class QWidget;
@@ -39,6 +41,8 @@ struct AccessibleEvent
     QString nameReadLate;
     bool shownWhenReadLate = false;
     int serial = 0;
+    // When it came, in milliseconds since the recorder was made.
+    qint64 at = 0;
 };
 
 // What is wrong with a_lSaid, the texts a reader got (texts said in turn
@@ -73,7 +77,11 @@ public:
     AccessibleEvents& operator=(const AccessibleEvents&) = delete;
 
     const QList<AccessibleEvent>& events() const { return m_lEvents; }
-    void clear() { m_lEvents.clear(); }
+    void clear()
+    {
+        m_lEvents.clear();
+        m_lInputs.clear();
+    }
 
     // The texts said on the program's own (a notification or alert shown),
     // in order, as they were when they were said.
@@ -91,6 +99,14 @@ public:
     // longer shows when it comes to it: the texts read late that still
     // showed then.
     QStringList announcementsHeard();
+    // What a reader that stops speaking at each focus event loses: the
+    // texts said that a focus event cut, one that came while the reader was
+    // still saying the text (within KSAnnouncer::turnInterval() of it) and
+    // before the user's next key or click (after which what the program does
+    // is the user's doing). A focus on the object the reader already had as
+    // its focus is no change and cuts nothing. Each as "<text> | cut by
+    // <object>: <name>", one a line; empty when nothing was cut.
+    QString speechCut() const;
     // The events of a_pObject of a_eType.
     QList<AccessibleEvent> of(const QObject* a_pObject, QAccessible::Event a_eType) const;
     // The names of the objects that got the focus, in order.
@@ -140,6 +156,10 @@ private:
 
     QList<AccessibleEvent> m_lEvents;
     int m_nSerial = 0;
+    QElapsedTimer m_oClock;
+    // The user's keys and clicks: the serial of the last event before each.
+    QList<int> m_lInputs;
+    std::unique_ptr<QObject> m_pInputWatch;
     // The texts said whose names the reader is waiting for: their events'
     // serials and their objects' ids.
     QList<QPair<int, QAccessible::Id>> m_lUnread;

@@ -417,6 +417,9 @@ private slots:
         const QStringList lReadLate = oEvents.announcementsReadLate();
         const QStringList lHeard = oEvents.announcementsHeard();
         const QStringList lReadAtTheEnd = oEvents.announcementsReadNow();
+        // QUITTER takes the focus once no stage is being said: a reader that
+        // stops speaking at a focus change hears every stage whole.
+        QCOMPARE(oEvents.speechCut(), QString());
         QCOMPARE(focused(), (QStringList{sWait, "quitBtn: QUITTER"}));
 
         // Each stage the page lists is said as it starts (those that came

@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(pPage->findChild<QLabel*>(free ? "freeMaxSize" : "nonfreeMaxSize")->text(), text);
         // A reader hears the page as it shows, and the keys start on its
         // QUITTER.
-        QCOMPARE(oEvents.announcements(), QStringList{"Taille maximale de l'envoi dépassée. " + text});
+        QTRY_COMPARE(oEvents.announcements(), QStringList{"Taille maximale de l'envoi dépassée. " + text});
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(pPage, free ? "quitFreeBtn" : "quitTooBig"));
         // The page darkens behind its texts.
         QTRY_COMPARE(pPage->styleSheet(), QString("background: rgba(0, 0, 0, 212);"));
@@ -713,6 +713,7 @@ private slots:
         DialogAction<KSMessageBoxYN> oRetry([](KSMessageBoxYN* a_pBox) {
             QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
         });
+        std::unique_ptr<vorntest::AccessibleEvents> pEvents = std::make_unique<vorntest::AccessibleEvents>();
         VornPrinterOutputs* pScreen = showSending(*pController);
         SendingBarWatch oBar(pScreen, pController.get(), &VornPrinterController::vornConversionStep);
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
@@ -727,6 +728,12 @@ private slots:
         QVERIFY2(oBar.fillContrast() >= 3.0, qPrintable(QString::number(oBar.fillContrast())));
         QVERIFY(pController->m_bSent);
         QTRY_VERIFY(page(pScreen, "doneScreen")->isVisible());
+        // The user acts once the page has said what it shows: the last
+        // stages and the outcome wait for the stage said before them to
+        // have had its moment.
+        const QString sDone = child<QLabel>(pScreen, "label_10")->text();
+        QTRY_VERIFY(!pEvents->announcements().isEmpty() && pEvents->announcements().last().endsWith(sDone));
+        pEvents->clear();
         QVERIFY(!page(pScreen, "uploadScreen")->isVisible());
         const QJsonObject oDocument =
             m_oService.control("declarations", {{"contentname", pController->m_sContentName}}).value("document").toObject();
@@ -744,7 +751,6 @@ private slots:
         });
         auto* pSaved = pScreen->findChild<QLabel*>("savedCopy");
         QVERIFY(pSaved && !pSaved->isVisible());
-        std::unique_ptr<vorntest::AccessibleEvents> pEvents = std::make_unique<vorntest::AccessibleEvents>();
         QVERIFY(clickOn(pScreen, "saveBtn"));
         QCOMPARE(oSave.m_nSeen, 1);
         QCOMPARE(readFile(oCopies.filePath("copie.vorn")), oUploaded);
@@ -754,6 +760,7 @@ private slots:
         const QString sCopy = KSOutsideText::isolatedPath(oCopies.filePath("copie.vorn"));
         QVERIFY(pSaved->isVisible());
         QCOMPARE(pSaved->text(), QString::fromUtf8("Copie enregistrée : %1").arg(sCopy));
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(pEvents->announcements(), QStringList{pSaved->text()});
         // In English, another copy.
         {
@@ -771,6 +778,7 @@ private slots:
         }
         const QString sSecond = KSOutsideText::isolatedPath(oCopies.filePath("second.vorn"));
         QCOMPARE(pSaved->text(), QString("Copy saved: %1").arg(sSecond));
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(pEvents->announcements(), QStringList{pSaved->text()});
         pEvents.reset();
 

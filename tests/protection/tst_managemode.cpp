@@ -1305,7 +1305,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
         QCOMPARE(focused(),
                  (QStringList{"ksBusyFocus: Mise à jour en cours", "validateButton: METTRE A JOUR LES OPTIONS"}));
-        QCOMPARE(oEvents.announcements(), QStringList{bandText(pScreen)});
+        QTRY_COMPARE(oEvents.announcements(), QStringList{bandText(pScreen)});
         quitFromTheScreen();
     }
 

@@ -523,6 +523,9 @@ private slots:
         auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
         QVERIFY(pOutput);
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
+        // QUITTER takes the focus once the stage said before the outcome has
+        // had its moment.
+        QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(pOutput, "quitButton"));
 
         QStringList lFocused;
         // What the holder is called while it has the focus.
@@ -628,6 +631,10 @@ private slots:
         }
         QCOMPARE(lOpening, QStringList{"profileName"});
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pButton));
+        // Said once the focus is back on the button, which would cut it for
+        // a reader that stops speaking at a focus change.
+        QTRY_COMPARE(oEvents.announcements(), QStringList{"Le profil a été correctement enregistré"});
+        QCOMPARE(oEvents.speechCut(), QString());
         // The holder is heard as what it is, busy, from its first focus on.
         for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
             if (oEvent.type == QAccessible::Focus && oEvent.objectName == "ksBusyFocus")
@@ -798,6 +805,7 @@ private slots:
         QCOMPARE(child<QLabel>(screen(), "nonfreeMaxSize")->text(),
                  QString("Vous êtes limité à %1 maximum par envoi.").arg(sLimit));
         // A reader hears the page as it shows.
+        QVERIFY(vorntest::handlePostedEvents());
         QVERIFY2(oEvents.announcements().contains(
                      QString("Taille maximale de l'envoi dépassée. Vous êtes limité à %1 maximum par envoi.").arg(sLimit)),
                  qPrintable(oEvents.announcements().join(" | ")));
