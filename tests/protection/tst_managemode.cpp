@@ -100,9 +100,16 @@ class ManageController : public VornManagerController
 public:
     using VornManagerController::VornManagerController;
     QStringList m_lNotices;
+    // Shown in their box as well, as the program shows them.
+    bool m_bShowNotices = false;
 
 protected:
-    void tell(const QString& a_sText) override { m_lNotices << a_sText; }
+    void tell(const QString& a_sText) override
+    {
+        m_lNotices << a_sText;
+        if (m_bShowNotices)
+            VornManagerController::tell(a_sText);
+    }
 };
 
 QByteArray fromBase64(const QJsonValue& a_oValue)
@@ -1710,6 +1717,47 @@ private slots:
         QVERIFY(pWindow->isVisible());
         QVERIFY(!m_pManager->m_bCancel);
         QCOMPARE(nReminders, 1);
+        pReminder.reset();
+        quitFromTheScreen();
+    }
+
+    // A change made elsewhere to the protected document, found as the user
+    // updates it: what became of the update (the document changed, what
+    // changed) shows first and has the keyboard; the reminder of the
+    // protection, which the screen made anew brings, opens only once that
+    // answer is closed.
+    void changeMadeElsewhereToldBeforeTheReminder()
+    {
+        startProgram(m_sCopy);
+        QStringList lAnswered;
+        const auto watchReminders = [&lAnswered] {
+            return whenShown<VornAlternateSecurityAlert>([&lAnswered](VornAlternateSecurityAlert* a_pAlert) {
+                lAnswered << "reminder";
+                QTest::mouseClick(a_pAlert->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            }, 60000);
+        };
+        auto pReminder = watchReminders();
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        QTRY_COMPARE_WITH_TIMEOUT(lAnswered, QStringList{"reminder"}, 30000);
+        lAnswered.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pScreen, "contactEdit")->isEnabled(), 30000);
+        toggle(pScreen, "downloadCheck");
+        const bool bPrintable = lastDeclared().value("printable").toString() == "true";
+        QVERIFY(declareElsewhere({{"printable", bPrintable ? "false" : "true"}}));
+
+        m_pManager->m_bShowNotices = true;
+        pReminder = watchReminders();
+        auto pNotice = whenShown<KSMessageBox>([&lAnswered](KSMessageBox* a_pBox) {
+            lAnswered << (vorntest::visibleTopLevel<VornAlternateSecurityAlert>() ? "changed, under the reminder"
+                                                                                  : "changed");
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        }, 60000);
+        validate(pScreen);
+        QTRY_COMPARE_WITH_TIMEOUT(lAnswered.size(), 2, 30000);
+        QCOMPARE(lAnswered, (QStringList{"changed", "reminder"}));
+        QVERIFY(m_pManager->m_lNotices.value(0).startsWith(
+            QString::fromUtf8("Le document a été modifié depuis que cette fenêtre l'a lu")));
         pReminder.reset();
         quitFromTheScreen();
     }
