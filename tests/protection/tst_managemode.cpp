@@ -1422,7 +1422,28 @@ private slots:
         QCOMPARE(screen(), pScreen);
         QVERIFY(m_pManager->m_pWindow->isVisible());
         QVERIFY(!m_pManager->m_bCancel);
-        quitFromTheScreen();
+
+        // "Oui" to QUITTER pressed from the keys: the window goes before the
+        // question does, and no focus event names a control of it (QUITTER
+        // itself) as it goes.
+        QApplication::setActiveWindow(m_pManager->m_pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(m_pManager->m_pWindow));
+        auto* pQuit = child<QWidget>(child<QWidget>(pScreen, "buttonContainer"), "quitButton");
+        pQuit->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        auto pWatch = whenShown<KSMessageBoxYN>([&oEvents](KSMessageBoxYN* a_pBox) {
+            oEvents.clear();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        QVERIFY(vorntest::runUntilQuit([pQuit] { QTest::keyClick(pQuit, Qt::Key_Space); }, 30000));
+        QVERIFY(*pWatch);
+        QStringList lFocused;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn")
+                lFocused << oEvent.objectName + ": " + oEvent.name;
+        QCOMPARE(lFocused.join(" | "), QString());
+        waitForTasks();
+        m_pManager.reset();
     }
 
     // The document's options are still being fetched (the service holds the

@@ -430,7 +430,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
         QCOMPARE(summary(), QString("Votre transfert inclut 2 fichiers répartis dans un ou plusieurs répertoires (30 o)."));
         QCOMPARE(namesOf(m_pController->m_lEntries.first()->m_lChildren), (QStringList{"f1.txt", "sub"}));
-        quitByTheWindow();
+
+        // "Oui" to the question the window's close asks: the window goes
+        // before the question does, and no focus event names a control of it
+        // (the name of the transfer, which had the focus) as it goes.
+        QWidget* pWindow = m_pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        child<QWidget>(screen(), "contentName")->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        auto pWatch = whenShown<KSMessageBoxYN>([&oEvents](KSMessageBoxYN* a_pBox) {
+            oEvents.clear();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        QVERIFY(vorntest::runUntilQuit([pWindow] { pWindow->close(); }));
+        QVERIFY(*pWatch);
+        QStringList lFocused;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn")
+                lFocused << oEvent.objectName + ": " + oEvent.name;
+        QCOMPARE(lFocused.join(" | "), QString());
     }
 
     // From the recipients the progress screen builds and sends the transfer
