@@ -40,6 +40,18 @@ public:
     QList<QPointer<QWidget>> waiting;
 
 protected:
+    void focusInEvent(QFocusEvent* a_pEvent) override
+    {
+        QWidget::focusInEvent(a_pEvent);
+        // Named for this wait before a reader is told it has the focus: a
+        // reader takes no change from a window in the background, and the
+        // holder is often renamed there (a question over the window, the
+        // keyboard not yet given back), then focused under the name it had
+        // for an earlier wait.
+        QAccessibleEvent oNamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&oNamed);
+    }
+
     void focusOutEvent(QFocusEvent* a_pEvent) override
     {
         QWidget::focusOutEvent(a_pEvent);

@@ -126,6 +126,9 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
 {
     if (!g_pCurrent)
         return;
+    // The reader is told of each window that takes the keyboard.
+    if (QWidget* pActive = QApplication::activeWindow())
+        g_pCurrent->m_pForeground = pActive;
     AccessibleEvent oEvent;
     oEvent.type = a_pEvent->type();
     oEvent.object = a_pEvent->object();
@@ -172,10 +175,14 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
     // What the reader, told of the event, reads of its object.
     if (!pInterface || !oEvent.id)
         return;
-    switch (oEvent.type) {
-    case QAccessible::ObjectDestroyed:
+    if (oEvent.type == QAccessible::ObjectDestroyed) {
         g_pCurrent->m_hKept.remove(oEvent.id);
         return;
+    }
+    // Nothing from a window in the background.
+    if (!g_pCurrent->inForeground(oEvent.object))
+        return;
+    switch (oEvent.type) {
     case QAccessible::NameChanged:
         g_pCurrent->read(pInterface, true);
         break;
@@ -203,6 +210,14 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
                 g_pCurrent->read(pSibling);
     for (QAccessibleInterface* pUp = pInterface->parent(); pUp && pUp->isValid(); pUp = pUp->parent())
         g_pCurrent->read(pUp);
+}
+
+bool AccessibleEvents::inForeground(const QObject* a_pObject) const
+{
+    if (!m_pForeground || !a_pObject || !a_pObject->isWidgetType())
+        return true;
+    const QWidget* pWindow = static_cast<const QWidget*>(a_pObject)->window();
+    return pWindow == m_pForeground || !pWindow->isVisible();
 }
 
 void AccessibleEvents::read(QAccessibleInterface* a_pObject, bool a_bName)

@@ -59,15 +59,17 @@ QString saidOnceInOrder(const QStringList& a_lSaid, const QStringList& a_lTexts)
 // labels it, stands beside it and holds it too; its name is read again when
 // the reader is told it changed (a change of name, or of a combo box's
 // entry, which the bridge sends as one); the object is forgotten when the
-// reader is told it is gone. What it kept is compared with what the program
-// answers: the role at every event (the reader takes the event by the role
-// it kept), the name too at a focus and as the screen is reviewed, where a
-// reader says it (staleReads). List and tree items are not kept by name:
-// the bridge marks them transient. An object first read while its widget
-// was still being built (an event sent from the constructor of QWidget,
-// before the widget was more than that) was made from that QWidget alone,
-// and a reader hears it so for as long as it lives: that is a stale read
-// too, however the object answers later.
+// reader is told it is gone. It takes no event from a window that shows in
+// the background (another window of the program has the keyboard): it
+// neither reads its objects then nor hears of their changes. What it kept
+// is compared with what the program answers: the role at every event (the
+// reader takes the event by the role it kept), the name too at a focus and
+// as the screen is reviewed, where a reader says it (staleReads). List and
+// tree items are not kept by name: the bridge marks them transient. An
+// object first read while its widget was still being built (an event sent
+// from the constructor of QWidget, before the widget was more than that) was
+// made from that QWidget alone, and a reader hears it so for as long as it
+// lives: that is a stale read too, however the object answers later.
 class AccessibleEvents
 {
 public:
@@ -150,6 +152,13 @@ private:
     // as it reviews the screen): what it kept, else what it reads now.
     void compare(QAccessibleInterface* a_pObject, QAccessible::Event a_eEvent);
 
+    // Whether the reader takes a change of a_pObject: it takes none from a
+    // window that shows in the background, while the window it was last
+    // told took the keyboard (even one gone since, until the next one takes
+    // it) is another; one being made, not shown yet, it reads whole as it
+    // shows.
+    bool inForeground(const QObject* a_pObject) const;
+
     static bool isAnnouncement(const AccessibleEvent& a_oEvent);
     // Answers the reader's questions about the texts said so far.
     void readLate();
@@ -164,6 +173,9 @@ private:
     // serials and their objects' ids.
     QList<QPair<int, QAccessible::Id>> m_lUnread;
     QHash<QAccessible::Id, Kept> m_hKept;
+    // The window that last had the keyboard, as the reader knows it: only
+    // compared, never used (it may be gone).
+    const QWidget* m_pForeground = nullptr;
     QStringList m_lStale;
 };
 
