@@ -418,6 +418,15 @@ QStringList AccessibleEvents::focusNames() const
     return lNames;
 }
 
+QStringList AccessibleEvents::focusedBut(const QStringList& a_lLeftOut) const
+{
+    QStringList lFocused;
+    for (const AccessibleEvent& oEvent : m_lEvents)
+        if (oEvent.type == QAccessible::Focus && !a_lLeftOut.contains(oEvent.objectName))
+            lFocused << oEvent.objectName + QStringLiteral(": ") + oEvent.name;
+    return lFocused;
+}
+
 QStringList AccessibleEvents::focusedSinceLastLook()
 {
     QStringList lFocused;

@@ -113,6 +113,10 @@ public:
     QList<AccessibleEvent> of(const QObject* a_pObject, QAccessible::Event a_eType) const;
     // The names of the objects that got the focus, in order.
     QStringList focusNames() const;
+    // The objects that got the focus, in order, each as "<object name>:
+    // <name>", but those whose object names a_lLeftOut holds (a question's
+    // own buttons).
+    QStringList focusedBut(const QStringList& a_lLeftOut) const;
     // The object names (QObject's) of the objects that got the focus since
     // the last look, in order; the events are then forgotten (clear()), so
     // that the next look tells what came after this one.

@@ -117,6 +117,22 @@ private:
     LocalService m_oService;
     WizardStarter m_oStarter;
 
+    // The options step of a_oController in the controller's own window,
+    // which its editors open in, the window active; null when it did not
+    // take the keyboard.
+    static VornPrinterSecurity* optionsInItsWindow(WizardController& a_oController)
+    {
+        pushOptions(a_oController);
+        a_oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        a_oController.m_sServerVersion = QStringLiteral("3.0.0");
+        a_oController.m_pWindow = new VornPrinterWindow(a_oController, true);
+        auto* pOptions = new VornPrinterSecurity(a_oController, false, a_oController.m_pWindow);
+        a_oController.m_pWindow->show();
+        a_oController.m_pWindow->setScreen(pOptions);
+        QApplication::setActiveWindow(a_oController.m_pWindow);
+        return QTest::qWaitForWindowActive(a_oController.m_pWindow) ? pOptions : nullptr;
+    }
+
     static QWidget* build(const QString& a_sScreen, WizardController& a_oController)
     {
         if (a_sScreen == "presentation")
@@ -738,17 +754,9 @@ private slots:
         QFETCH(QString, editor);
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
-        pushOptions(oController);
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
-        oController.m_sServerVersion = QStringLiteral("3.0.0");
-        // The controller's own window, which its editors open in.
-        oController.m_pWindow = new VornPrinterWindow(oController, true);
+        VornPrinterSecurity* pOptions = optionsInItsWindow(oController);
+        QVERIFY(pOptions);
         VornPrinterWindow& oWindow = *oController.m_pWindow;
-        auto* pOptions = new VornPrinterSecurity(oController, false, &oWindow);
-        oWindow.show();
-        oWindow.setScreen(pOptions);
-        QApplication::setActiveWindow(&oWindow);
-        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
         QCOMPARE(focusName(&oWindow), QString("periodHover"));
         type(&oWindow, "@" + link + " Return");
         QTRY_VERIFY(oWindow.currentScreen != pOptions);
@@ -791,18 +799,11 @@ private slots:
         const auto untranslate = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
-        pushOptions(oController);
+        VornPrinterSecurity* pOptions = optionsInItsWindow(oController);
+        QVERIFY(pOptions);
+        VornPrinterWindow& oWindow = *oController.m_pWindow;
         // A watermark the user may change.
         oController.getWatermarkProperties().UserCanOverride = 1;
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
-        oController.m_sServerVersion = QStringLiteral("3.0.0");
-        oController.m_pWindow = new VornPrinterWindow(oController, true);
-        VornPrinterWindow& oWindow = *oController.m_pWindow;
-        auto* pOptions = new VornPrinterSecurity(oController, false, &oWindow);
-        oWindow.show();
-        oWindow.setScreen(pOptions);
-        QApplication::setActiveWindow(&oWindow);
-        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
         type(&oWindow, "@" + link + " Return");
         QTRY_VERIFY(oWindow.currentScreen != pOptions);
         type(&oWindow, change);

@@ -245,6 +245,21 @@ private:
         return child<QWidget>(a_pRecipients, "validateButton")->isEnabled();
     }
 
+    // a_oJob at the recipients step, sent by the recipient of the other tests
+    // (the sender's list of documents stays theirs), its window active, with
+    // a recipient without an account added; null when it went otherwise.
+    QWidget* recipientsWithAGuest(PrintJob& a_oJob, std::unique_ptr<WizardController>& a_pController)
+    {
+        a_pController = atDocumentStep(a_oJob, kReader);
+        if (!a_pController)
+            return nullptr;
+        QApplication::setActiveWindow(a_pController->m_pWindow);
+        if (!QTest::qWaitForWindowActive(a_pController->m_pWindow))
+            return nullptr;
+        QWidget* pRecipients = toRecipients(*a_pController);
+        return pRecipients && addRecipient(pRecipients, kGuest) ? pRecipients : nullptr;
+    }
+
     // Waits for the end of the sending started on the protection screen.
     static bool sendingEnds(WizardController& a_oController, QString& a_rsError)
     {
@@ -465,14 +480,9 @@ private slots:
     void holderHeardUnderItsWait()
     {
         PrintJob oJob("job7", kAnnualReport);
-        auto pController = atDocumentStep(oJob, kReader);
-        QVERIFY(pController);
-        QWidget* pWindow = pController->m_pWindow;
-        QApplication::setActiveWindow(pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(pWindow));
-        QWidget* pRecipients = toRecipients(*pController);
+        std::unique_ptr<WizardController> pController;
+        QWidget* pRecipients = recipientsWithAGuest(oJob, pController);
         QVERIFY(pRecipients);
-        QVERIFY(addRecipient(pRecipients, kGuest));
         QTest::keyClicks(child<QLineEdit>(pRecipients, "contactEdit"), "oubli@exemple.fr");
         AccessibleEvents oEvents;
         DialogAction<KSMessageBoxYN> oAnswer([](KSMessageBoxYN* a_pBox) {
@@ -523,17 +533,10 @@ private slots:
     {
         QFETCH(QString, sendFrom);
         QFETCH(bool, returnInField);
-        // Sent by the recipient of the other tests: the sender's list of
-        // documents stays theirs.
         PrintJob oJob("job6", kAnnualReport);
-        auto pController = atDocumentStep(oJob, kReader);
-        QVERIFY(pController);
-        QWidget* pWindow = pController->m_pWindow;
-        QApplication::setActiveWindow(pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(pWindow));
-        QWidget* pRecipients = toRecipients(*pController);
+        std::unique_ptr<WizardController> pController;
+        QWidget* pRecipients = recipientsWithAGuest(oJob, pController);
         QVERIFY(pRecipients);
-        QVERIFY(addRecipient(pRecipients, kGuest));
         // The sending asked for from the keys.
         auto* pAsk = child<QWidget>(pRecipients, sendFrom == "options" ? "validateButton" : "sendNow");
         pAsk->setFocus(Qt::TabFocusReason);

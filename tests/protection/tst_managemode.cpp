@@ -1437,11 +1437,7 @@ private slots:
         });
         QVERIFY(vorntest::runUntilQuit([pQuit] { QTest::keyClick(pQuit, Qt::Key_Space); }, 30000));
         QVERIFY(*pWatch);
-        QStringList lFocused;
-        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
-            if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn")
-                lFocused << oEvent.objectName + ": " + oEvent.name;
-        QCOMPARE(lFocused.join(" | "), QString());
+        QCOMPARE(oEvents.focusedBut({"yesBtn", "noBtn"}).join(" | "), QString());
         waitForTasks();
         m_pManager.reset();
     }

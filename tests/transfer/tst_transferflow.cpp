@@ -445,11 +445,7 @@ private slots:
         });
         QVERIFY(vorntest::runUntilQuit([pWindow] { pWindow->close(); }));
         QVERIFY(*pWatch);
-        QStringList lFocused;
-        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
-            if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn")
-                lFocused << oEvent.objectName + ": " + oEvent.name;
-        QCOMPARE(lFocused.join(" | "), QString());
+        QCOMPARE(oEvents.focusedBut({"yesBtn", "noBtn"}).join(" | "), QString());
     }
 
     // From the recipients the progress screen builds and sends the transfer
