@@ -14,6 +14,7 @@
 #include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 #include "webservice/vornservices_updatedocument.h"
+#include "widgets/ksclosingquestion.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
@@ -413,7 +414,7 @@ void VornManagerController::saveProfile() {}
 void VornManagerController::closeVornPrinter(bool a_bForce)
 {
     if (m_pWindow && !a_bForce) {
-        KSMessageBoxYN oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
+        KSClosingQuestion oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
         oQuestion.setSafeAnswerNo();
         // An update goes on behind the question: its body may leave, or the
         // service say what became of it, meanwhile.

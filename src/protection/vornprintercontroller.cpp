@@ -31,6 +31,7 @@
 #include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 #include "webservice/vornservices_reservedocumentid.h"
+#include "widgets/ksclosingquestion.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
@@ -751,7 +752,7 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
     // The question the user accepted said that the job is kept.
     bool bToldKept = false;
     if (m_pWindow && !m_bSent && !a_bForce) {
-        KSMessageBoxYN oQuestion(quitQuestion(&bToldKept), tr("Oui"), tr("Annuler"), m_pWindow);
+        KSClosingQuestion oQuestion(quitQuestion(&bToldKept), tr("Oui"), tr("Annuler"), m_pWindow);
         // Yes deletes the print job: a key pressed by mistake must not.
         oQuestion.setSafeAnswerNo();
         // The sending goes on behind the question: it may end meanwhile, or

@@ -10,6 +10,8 @@
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -70,7 +72,25 @@ void VornPrinterEnlistment::showEvent(QShowEvent* a_pEvent)
     m_nRemindedMode = m_oController.m_nSecurityMode;
     if (VornSettings().value(QStringLiteral("AlternateSecurityWarning"), false).toBool())
         return;
-    QTimer::singleShot(0, this, [this] { showProtectionAlert(true); });
+    QTimer::singleShot(0, this, &VornPrinterEnlistment::remindProtection);
+}
+
+void VornPrinterEnlistment::remindProtection()
+{
+    // The outcome of what the user did comes first: a screen made anew as
+    // an update is answered (the document changed meanwhile) shows under
+    // that answer, which is read and closed before the reminder opens.
+    auto* pOver = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (pOver && pOver->isVisible()) {
+        connect(pOver, &QDialog::finished, this,
+                [this] { QTimer::singleShot(0, this, &VornPrinterEnlistment::remindProtection); });
+        return;
+    }
+    // Gone meanwhile (another tab): reminded as it shows again.
+    if (isVisible())
+        showProtectionAlert(true);
+    else
+        m_nRemindedMode = 0;
 }
 
 void VornPrinterEnlistment::updateSecurityMode()

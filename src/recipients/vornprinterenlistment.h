@@ -48,6 +48,9 @@ private:
     // The reminder of the protection chosen for recipients without an
     // account, over the whole window.
     void showProtectionAlert(bool a_bOfferPreference);
+    // The reminder as the screen shows: after the dialog that stands over
+    // the window, if any.
+    void remindProtection();
     void submit(bool a_bSendNow);
     static QString typedAddressQuestion();
 

@@ -18,6 +18,7 @@
 #include "protection/s_index.h"
 #include "transfer/vorntransferpres.h"
 #include "transfer/vorntransferselectfile.h"
+#include "widgets/ksclosingquestion.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
@@ -307,7 +308,7 @@ void VornTransferController::closeVornPrinter(bool a_bForce)
     const bool bWalking = stopWalk();
     const bool bAdding = m_pDetailsScreen && m_pDetailsScreen->stopAdding();
     if (m_pWindow && !m_bDone && !a_bForce) {
-        KSMessageBoxYN oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
+        KSClosingQuestion oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
         // Yes drops the transfer: a key pressed by mistake must not.
         oQuestion.setSafeAnswerNo();
         // The sending goes on behind the question and may end meanwhile (the

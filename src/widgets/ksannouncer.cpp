@@ -125,6 +125,8 @@ public:
     {
         setObjectName(QLatin1String(kTurnsName));
         m_oTimer.setSingleShot(true);
+        // A moment is never cut short: a coarse timer may end it early.
+        m_oTimer.setTimerType(Qt::PreciseTimer);
         connect(&m_oTimer, &QTimer::timeout, this, &Turns::next);
     }
 
@@ -135,17 +137,30 @@ public:
         bool urgent = false;
     };
 
+    struct Move
+    {
+        QPointer<QWidget> from;
+        std::function<void()> move;
+    };
+
     QWidget* const m_pWindow;
     QTimer m_oTimer;
     QList<Waiting> m_lWaiting;
+    QList<Move> m_lMoves;
 
     void start() { m_oTimer.start(KSAnnouncer::turnInterval()); }
 
 private:
-    // The turn is over: the texts that waited, whose part of the screen
-    // still shows, said together as one, in order, which has its turn too.
+    // The turn is over: the focus moves that waited are made, then the
+    // texts that waited, whose part of the screen still shows, are said
+    // together as one, in order, which has its turn too.
     void next()
     {
+        const QList<Move> lMoves = m_lMoves;
+        m_lMoves.clear();
+        for (const Move& oMove : lMoves)
+            if (oMove.from)
+                oMove.move();
         QList<QWidget*> lFrom;
         QStringList lTexts;
         bool bUrgent = false;
@@ -180,28 +195,41 @@ Turns* turnsOf(QWidget* a_pWindow)
     return new Turns(a_pWindow);
 }
 
+// Says a_sText from a_pNear now, or in turn.
+void sayFrom(QWidget* a_pNear, const QString& a_sText, bool a_bUrgent, bool a_bInTurn)
+{
+    if (!a_pNear->isVisible())
+        return;
+    QWidget* pWindow = a_pNear->window();
+    if (!a_bInTurn) {
+        say(pWindow, {a_pNear}, a_sText, a_bUrgent);
+        return;
+    }
+    Turns* pTurns = turnsOf(pWindow);
+    if (pTurns->m_oTimer.isActive()) {
+        pTurns->m_lWaiting.append({a_pNear, a_sText, a_bUrgent});
+        return;
+    }
+    say(pWindow, {a_pNear}, a_sText, a_bUrgent);
+    pTurns->start();
+}
+
 void announceFrom(QWidget* a_pNear, const QString& a_sText, KSAnnouncer::Urgency a_eUrgency, bool a_bInTurn)
 {
     KSAccessibility::useFactory(announcementFactory);
 
     if (!a_pNear)
         return;
-    QWidget* pWindow = a_pNear->window();
     const QString sText = KSAccessibility::plainText(a_sText);
     if (sText.isEmpty() || !a_pNear->isVisible())
         return;
     const bool bUrgent = a_eUrgency == KSAnnouncer::Urgency::Assertive;
-    if (!a_bInTurn) {
-        say(pWindow, {a_pNear}, sText, bUrgent);
-        return;
-    }
-    Turns* pTurns = turnsOf(pWindow);
-    if (pTurns->m_oTimer.isActive()) {
-        pTurns->m_lWaiting.append({a_pNear, sText, bUrgent});
-        return;
-    }
-    say(pWindow, {a_pNear}, sText, bUrgent);
-    pTurns->start();
+    // After the focus moves of this turn of the event loop, which were
+    // queued before (the keyboard given back once a question's answer is
+    // read) or are made before it ends. Gone with a_pNear.
+    QTimer::singleShot(0, a_pNear, [a_pNear, sText, bUrgent, a_bInTurn] {
+        sayFrom(a_pNear, sText, bUrgent, a_bInTurn);
+    });
 }
 
 } // namespace
@@ -214,6 +242,15 @@ void KSAnnouncer::announce(QWidget* a_pNear, const QString& a_sText, Urgency a_e
 void KSAnnouncer::announceInTurn(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency)
 {
     announceFrom(a_pNear, a_sText, a_eUrgency, true);
+}
+
+void KSAnnouncer::moveFocusInTurn(QWidget* a_pNear, const std::function<void()>& a_fMove)
+{
+    Turns* pTurns = turnsOf(a_pNear->window());
+    if (pTurns->m_oTimer.isActive())
+        pTurns->m_lMoves.append({a_pNear, a_fMove});
+    else
+        a_fMove();
 }
 
 int KSAnnouncer::turnInterval()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace kestrane {
@@ -33,6 +35,13 @@ public:
     // closes as the user tries again), as the next text is said, and with
     // its window. Nothing is said from a hidden a_pNear. Interface thread
     // only.
+    // Most readers stop speaking when the focus moves: a text is said once
+    // the program is back in its event loop, after whatever moves the focus
+    // in the same turn of it (the control acted on disabled, a field that
+    // takes the focus back, a dialog that closes and gives the keyboard back
+    // to the window under it), so that a reader hears where the focus
+    // landed, then the text, whole. The text is the one given now; it is
+    // dropped if a_pNear hides or goes first.
     static void announce(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency = Urgency::Polite);
 
     // The same for texts that follow one another faster than a reader can
@@ -41,8 +50,16 @@ public:
     // the next is said; the texts said in turn meanwhile wait, and are said
     // together, in order, once it is over. A text that waits is dropped if
     // a_pNear hides or goes first. A text said with announce() (what the
-    // user's own action brought) is said at once, as ever.
+    // user's own action brought) waits for no turn.
     static void announceInTurn(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency = Urgency::Polite);
+
+    // A focus move of the program's own that comes on its own time (a page
+    // shown at the end of a sending hands the focus to its button), which
+    // would cut the text said in turn that a reader is saying: a_fMove runs
+    // once that text's moment is over, before the texts that wait are said,
+    // or at once when no text of a_pNear's window has its moment. Dropped if
+    // a_pNear goes first.
+    static void moveFocusInTurn(QWidget* a_pNear, const std::function<void()>& a_fMove);
 
     // How long a text said in turn stays the last before the next is said, in
     // milliseconds.

@@ -1,6 +1,7 @@
 #include "ksbusyfocus.h"
 
 #include "ksaccessibility.h"
+#include "ksannouncer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -39,6 +40,18 @@ public:
     QList<QPointer<QWidget>> waiting;
 
 protected:
+    void focusInEvent(QFocusEvent* a_pEvent) override
+    {
+        QWidget::focusInEvent(a_pEvent);
+        // Named for this wait before a reader is told it has the focus: a
+        // reader takes no change from a window in the background, and the
+        // holder is often renamed there (a question over the window, the
+        // keyboard not yet given back), then focused under the name it had
+        // for an earlier wait.
+        QAccessibleEvent oNamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&oNamed);
+    }
+
     void focusOutEvent(QFocusEvent* a_pEvent) override
     {
         QWidget::focusOutEvent(a_pEvent);
@@ -172,11 +185,15 @@ void KSBusyFocus::release(QWidget* a_pWindow, QWidget* a_pInstead)
 
 void KSBusyFocus::handTo(QWidget* a_pScreen, QWidget* a_pControl)
 {
-    if (!a_pControl->isVisibleTo(a_pScreen))
-        return;
-    QWidget* pFocus = a_pScreen->window()->focusWidget();
-    if (!pFocus || pFocus == a_pScreen || !pFocus->isVisible() || holding(a_pScreen))
-        a_pControl->setFocus(Qt::OtherFocusReason);
+    // Not while a reader is saying a stage of what the screen waited for.
+    QPointer<QWidget> pControl(a_pControl);
+    KSAnnouncer::moveFocusInTurn(a_pScreen, [a_pScreen, pControl] {
+        if (!pControl || !pControl->isVisibleTo(a_pScreen))
+            return;
+        QWidget* pFocus = a_pScreen->window()->focusWidget();
+        if (!pFocus || pFocus == a_pScreen || !pFocus->isVisible() || holding(a_pScreen))
+            pControl->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool KSBusyFocus::waitsIn(const QWidget* a_pScreen)

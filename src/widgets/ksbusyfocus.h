@@ -40,7 +40,8 @@ public:
     // A page shown in place of one without controls (the sending's): the
     // focus, if it waits where no ring shows it (nowhere, on a_pScreen
     // itself, on a hidden control or on the holder), goes to a_pControl,
-    // the page's button that Return presses.
+    // the page's button that Return presses; once the stage a reader is
+    // being told has had its moment (KSAnnouncer::moveFocusInTurn).
     static void handTo(QWidget* a_pScreen, QWidget* a_pControl);
     // Whether the holder of a_pWindow's window has the focus.
     static bool holding(const QWidget* a_pWindow);

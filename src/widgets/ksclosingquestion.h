@@ -10,7 +10,9 @@ namespace kestrane {
 // straight to the window under both: neither Qt nor the window manager
 // hands it back to the window that goes for a moment, where a reader would
 // hear one of its controls. The window closes by hiding; whoever asked
-// finishes the close itself.
+// finishes the close itself (the question's own closing, the last window's,
+// does not end the application). The program's quit questions are such
+// questions too: yes ends the program.
 class KSClosingQuestion : public KSMessageBoxYN
 {
     Q_OBJECT

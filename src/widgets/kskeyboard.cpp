@@ -1,5 +1,6 @@
 #include "kskeyboard.h"
 
+#include "ksfocusreturn.h"
 #include "kshoverlabel.h"
 #include "ksmessageboxyn.h"
 
@@ -69,6 +70,10 @@ bool KSKeyboard::askToDropChanges(QWidget* a_pScreen)
                              tr("Quitter sans enregistrer"), tr("Continuer la saisie"), a_pScreen);
     // Yes drops the changes: not on an Escape or a Return struck once more.
     oQuestion.setSafeAnswerNo();
+    // The keyboard goes where the answer sends it, straight: back to the
+    // control of the screen on no; on yes, where the screen that comes in
+    // place of this one puts it, never to a control of the screen that goes.
+    KSFocusReturn::returnAfterAnswer(&oQuestion);
     return oQuestion.exec() == QDialog::Accepted;
 }
 

@@ -5,9 +5,13 @@
 #include <QAccessibleInterface>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QEvent>
 #include <QMetaEnum>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
+#include <functional>
 
 // Qt sends no event unless its platform says that a reader listens; on the
 // offscreen platform only the platform's own object can say so.
@@ -16,6 +20,8 @@
 #include <qpa/qplatformintegration.h>
 // Whether a widget is being destroyed.
 #include <private/qwidget_p.h>
+
+#include "widgets/ksannouncer.h"
 
 namespace vorntest {
 
@@ -51,6 +57,26 @@ bool keepsName(QAccessible::Role a_eRole)
     return a_eRole != QAccessible::ListItem && a_eRole != QAccessible::TreeItem;
 }
 
+// Notes the user's keys and clicks (QTest's are sent as the system's own).
+class InputWatch : public QObject
+{
+public:
+    explicit InputWatch(std::function<void()> a_fActed) : m_fActed(std::move(a_fActed)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* a_pEvent) override
+    {
+        const QEvent::Type eType = a_pEvent->type();
+        if (a_pEvent->spontaneous()
+            && (eType == QEvent::KeyPress || eType == QEvent::MouseButtonPress || eType == QEvent::MouseButtonDblClick))
+            m_fActed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fActed;
+};
+
 } // namespace
 
 QString saidOnceInOrder(const QStringList& a_lSaid, const QStringList& a_lTexts)
@@ -76,6 +102,12 @@ AccessibleEvents::AccessibleEvents()
     Q_ASSERT(!g_pCurrent);
     g_pCurrent = this;
     ++g_nGeneration;
+    m_oClock.start();
+    m_pInputWatch = std::make_unique<InputWatch>([this] {
+        if (m_lInputs.isEmpty() || m_lInputs.last() != m_nSerial)
+            m_lInputs << m_nSerial;
+    });
+    QCoreApplication::instance()->installEventFilter(m_pInputWatch.get());
     QAccessible::installUpdateHandler(&AccessibleEvents::record);
     if (QPlatformAccessibility* pAccessibility = platformAccessibility())
         pAccessibility->setActive(true);
@@ -86,6 +118,7 @@ AccessibleEvents::~AccessibleEvents()
     if (QPlatformAccessibility* pAccessibility = platformAccessibility())
         pAccessibility->setActive(false);
     QAccessible::installUpdateHandler(nullptr);
+    m_pInputWatch.reset();
     g_pCurrent = nullptr;
 }
 
@@ -93,6 +126,9 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
 {
     if (!g_pCurrent)
         return;
+    // The reader is told of each window that takes the keyboard.
+    if (QWidget* pActive = QApplication::activeWindow())
+        g_pCurrent->m_pForeground = pActive;
     AccessibleEvent oEvent;
     oEvent.type = a_pEvent->type();
     oEvent.object = a_pEvent->object();
@@ -117,6 +153,7 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
     if (a_pEvent->type() == QAccessible::StateChanged)
         oEvent.changed = static_cast<QAccessibleStateChangeEvent*>(a_pEvent)->changedStates();
     oEvent.serial = ++g_pCurrent->m_nSerial;
+    oEvent.at = g_pCurrent->m_oClock.elapsed();
     if (isAnnouncement(oEvent)) {
         // The program says something new before it served the reader's
         // question about what it said before.
@@ -138,10 +175,14 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
     // What the reader, told of the event, reads of its object.
     if (!pInterface || !oEvent.id)
         return;
-    switch (oEvent.type) {
-    case QAccessible::ObjectDestroyed:
+    if (oEvent.type == QAccessible::ObjectDestroyed) {
         g_pCurrent->m_hKept.remove(oEvent.id);
         return;
+    }
+    // Nothing from a window in the background.
+    if (!g_pCurrent->inForeground(oEvent.object))
+        return;
+    switch (oEvent.type) {
     case QAccessible::NameChanged:
         g_pCurrent->read(pInterface, true);
         break;
@@ -169,6 +210,14 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
                 g_pCurrent->read(pSibling);
     for (QAccessibleInterface* pUp = pInterface->parent(); pUp && pUp->isValid(); pUp = pUp->parent())
         g_pCurrent->read(pUp);
+}
+
+bool AccessibleEvents::inForeground(const QObject* a_pObject) const
+{
+    if (!m_pForeground || !a_pObject || !a_pObject->isWidgetType())
+        return true;
+    const QWidget* pWindow = static_cast<const QWidget*>(a_pObject)->window();
+    return pWindow == m_pForeground || !pWindow->isVisible();
 }
 
 void AccessibleEvents::read(QAccessibleInterface* a_pObject, bool a_bName)
@@ -311,6 +360,34 @@ QStringList AccessibleEvents::announcementsHeard()
     return lTexts;
 }
 
+QString AccessibleEvents::speechCut() const
+{
+    const qint64 nMoment = kestrane::KSAnnouncer::turnInterval();
+    QStringList lCut;
+    // The object the reader has as its focus, by its id.
+    QAccessible::Id nFocus = 0;
+    for (int i = 0; i < m_lEvents.size(); ++i) {
+        const AccessibleEvent& oSaid = m_lEvents.at(i);
+        if (oSaid.type == QAccessible::Focus)
+            nFocus = oSaid.id;
+        if (!isAnnouncement(oSaid))
+            continue;
+        for (int j = i + 1; j < m_lEvents.size(); ++j) {
+            const AccessibleEvent& oNext = m_lEvents.at(j);
+            const bool bActed = std::any_of(m_lInputs.cbegin(), m_lInputs.cend(), [&](int a_nInput) {
+                return a_nInput >= oSaid.serial && a_nInput < oNext.serial;
+            });
+            if (bActed || oNext.at - oSaid.at >= nMoment)
+                break;
+            if (oNext.type == QAccessible::Focus && oNext.id != nFocus) {
+                lCut << oSaid.name + QStringLiteral(" | cut by ") + oNext.objectName + QStringLiteral(": ") + oNext.name;
+                break;
+            }
+        }
+    }
+    return lCut.join(QLatin1Char('\n'));
+}
+
 QStringList AccessibleEvents::announcementsReadNow() const
 {
     QStringList lTexts;
@@ -339,6 +416,15 @@ QStringList AccessibleEvents::focusNames() const
         if (oEvent.type == QAccessible::Focus)
             lNames << oEvent.name;
     return lNames;
+}
+
+QStringList AccessibleEvents::focusedBut(const QStringList& a_lLeftOut) const
+{
+    QStringList lFocused;
+    for (const AccessibleEvent& oEvent : m_lEvents)
+        if (oEvent.type == QAccessible::Focus && !a_lLeftOut.contains(oEvent.objectName))
+            lFocused << oEvent.objectName + QStringLiteral(": ") + oEvent.name;
+    return lFocused;
 }
 
 QStringList AccessibleEvents::focusedSinceLastLook()

@@ -8,6 +8,7 @@
 // that name, its role above all, until it is told the object is gone.
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <typeinfo>
 
 class QWidget;
@@ -39,6 +41,8 @@ struct AccessibleEvent
     QString nameReadLate;
     bool shownWhenReadLate = false;
     int serial = 0;
+    // When it came, in milliseconds since the recorder was made.
+    qint64 at = 0;
 };
 
 // What is wrong with a_lSaid, the texts a reader got (texts said in turn
@@ -55,15 +59,17 @@ QString saidOnceInOrder(const QStringList& a_lSaid, const QStringList& a_lTexts)
 // labels it, stands beside it and holds it too; its name is read again when
 // the reader is told it changed (a change of name, or of a combo box's
 // entry, which the bridge sends as one); the object is forgotten when the
-// reader is told it is gone. What it kept is compared with what the program
-// answers: the role at every event (the reader takes the event by the role
-// it kept), the name too at a focus and as the screen is reviewed, where a
-// reader says it (staleReads). List and tree items are not kept by name:
-// the bridge marks them transient. An object first read while its widget
-// was still being built (an event sent from the constructor of QWidget,
-// before the widget was more than that) was made from that QWidget alone,
-// and a reader hears it so for as long as it lives: that is a stale read
-// too, however the object answers later.
+// reader is told it is gone. It takes no event from a window that shows in
+// the background (another window of the program has the keyboard): it
+// neither reads its objects then nor hears of their changes. What it kept
+// is compared with what the program answers: the role at every event (the
+// reader takes the event by the role it kept), the name too at a focus and
+// as the screen is reviewed, where a reader says it (staleReads). List and
+// tree items are not kept by name: the bridge marks them transient. An
+// object first read while its widget was still being built (an event sent
+// from the constructor of QWidget, before the widget was more than that) was
+// made from that QWidget alone, and a reader hears it so for as long as it
+// lives: that is a stale read too, however the object answers later.
 class AccessibleEvents
 {
 public:
@@ -73,7 +79,11 @@ public:
     AccessibleEvents& operator=(const AccessibleEvents&) = delete;
 
     const QList<AccessibleEvent>& events() const { return m_lEvents; }
-    void clear() { m_lEvents.clear(); }
+    void clear()
+    {
+        m_lEvents.clear();
+        m_lInputs.clear();
+    }
 
     // The texts said on the program's own (a notification or alert shown),
     // in order, as they were when they were said.
@@ -91,10 +101,22 @@ public:
     // longer shows when it comes to it: the texts read late that still
     // showed then.
     QStringList announcementsHeard();
+    // What a reader that stops speaking at each focus event loses: the
+    // texts said that a focus event cut, one that came while the reader was
+    // still saying the text (within KSAnnouncer::turnInterval() of it) and
+    // before the user's next key or click (after which what the program does
+    // is the user's doing). A focus on the object the reader already had as
+    // its focus is no change and cuts nothing. Each as "<text> | cut by
+    // <object>: <name>", one a line; empty when nothing was cut.
+    QString speechCut() const;
     // The events of a_pObject of a_eType.
     QList<AccessibleEvent> of(const QObject* a_pObject, QAccessible::Event a_eType) const;
     // The names of the objects that got the focus, in order.
     QStringList focusNames() const;
+    // The objects that got the focus, in order, each as "<object name>:
+    // <name>", but those whose object names a_lLeftOut holds (a question's
+    // own buttons).
+    QStringList focusedBut(const QStringList& a_lLeftOut) const;
     // The object names (QObject's) of the objects that got the focus since
     // the last look, in order; the events are then forgotten (clear()), so
     // that the next look tells what came after this one.
@@ -134,16 +156,30 @@ private:
     // as it reviews the screen): what it kept, else what it reads now.
     void compare(QAccessibleInterface* a_pObject, QAccessible::Event a_eEvent);
 
+    // Whether the reader takes a change of a_pObject: it takes none from a
+    // window that shows in the background, while the window it was last
+    // told took the keyboard (even one gone since, until the next one takes
+    // it) is another; one being made, not shown yet, it reads whole as it
+    // shows.
+    bool inForeground(const QObject* a_pObject) const;
+
     static bool isAnnouncement(const AccessibleEvent& a_oEvent);
     // Answers the reader's questions about the texts said so far.
     void readLate();
 
     QList<AccessibleEvent> m_lEvents;
     int m_nSerial = 0;
+    QElapsedTimer m_oClock;
+    // The user's keys and clicks: the serial of the last event before each.
+    QList<int> m_lInputs;
+    std::unique_ptr<QObject> m_pInputWatch;
     // The texts said whose names the reader is waiting for: their events'
     // serials and their objects' ids.
     QList<QPair<int, QAccessible::Id>> m_lUnread;
     QHash<QAccessible::Id, Kept> m_hKept;
+    // The window that last had the keyboard, as the reader knows it: only
+    // compared, never used (it may be gone).
+    const QWidget* m_pForeground = nullptr;
     QStringList m_lStale;
 };
 

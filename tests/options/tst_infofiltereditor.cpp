@@ -263,6 +263,7 @@ private slots:
         vorntest::AccessibleEvents oEvents;
         QTest::keyClick(pModel, Qt::Key_Down);
         QTest::keyClick(pModel, Qt::Key_Down);
+        QVERIFY(vorntest::handlePostedEvents());
         const QStringList lCame = oEvents.announcements();
         QStringList lTabbed;
         for (int i = 0; i < 6; ++i) {
@@ -272,6 +273,7 @@ private slots:
         pModel->setFocus(Qt::BacktabFocusReason);
         oEvents.clear();
         QTest::keyClick(pModel, Qt::Key_Home);
+        QVERIFY(vorntest::handlePostedEvents());
         const QStringList lWent = oEvents.announcements();
         QCoreApplication::removeTranslator(&oTranslator);
         QCOMPARE(pModel->currentIndex(), 0);

@@ -854,6 +854,7 @@ private slots:
         vorntest::AccessibleEvents oEvents;
         QVERIFY(applyByKeys("Equipe"));
         if (none) {
+            QVERIFY(vorntest::handlePostedEvents());
             oEvents.clear();
             QTest::keyClick(m_pCombo, Qt::Key_Up);
             QTest::keyClick(m_pCombo, Qt::Key_Return);

@@ -129,6 +129,7 @@ private slots:
         QTest::keyClick(pRemove, Qt::Key_Space);
         QCoreApplication::removeTranslator(&oTranslator);
         QCOMPARE(s.rows(), QStringList{"Budget"});
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(oEvents.announcements(), told);
     }
 

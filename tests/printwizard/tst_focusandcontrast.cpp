@@ -1043,15 +1043,16 @@ private slots:
         QTest::keyClick(pMark, Qt::Key_Space);
         QTRY_VERIFY2(bubbles().contains(sHelp), qPrintable(sHelp));
         // (The sending page's own work may say its stages meanwhile.)
-        QCOMPARE(oEvents.announcements().count(sHelp), 1);
+        QTRY_COMPARE(oEvents.announcements().count(sHelp), 1);
         oEvents.clear();
         QTest::keyClick(pMark, Qt::Key_Space);
         QTRY_VERIFY(!bubbles().contains(sHelp));
+        QVERIFY(vorntest::handlePostedEvents());
         QVERIFY(!oEvents.announcements().contains(sHelp));
         // A reader's press does what Space does.
         pObject->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(bubbles().contains(sHelp));
-        QCOMPARE(oEvents.announcements().count(sHelp), 1);
+        QTRY_COMPARE(oEvents.announcements().count(sHelp), 1);
         VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
     }
 
@@ -1089,7 +1090,7 @@ private slots:
                 if (pLabel->isVisible() && pLabel->text() == sWhy)
                     lShown << pLabel->text();
             QCOMPARE(lShown.size(), 1);
-            QCOMPARE(oEvents.announcements(), QStringList{sWhy});
+            QTRY_COMPARE(oEvents.announcements(), QStringList{sWhy});
             QTest::keyClick(pLock, Qt::Key_Space);
             lLocks << sName;
         }

@@ -26,6 +26,7 @@
 #include "signin/vornprinterlogin.h"
 #include "signin/vornprinterproxy.h"
 #include "widgets/kshoverlabel.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include "wizardfixture.h"
 
@@ -39,6 +40,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTranslator>
+#include <QScopeGuard>
 
 using namespace kestrane;
 using namespace vorntest;
@@ -114,6 +117,22 @@ class TestKeyboardScreens : public QObject
 private:
     LocalService m_oService;
     WizardStarter m_oStarter;
+
+    // The options step of a_oController in the controller's own window,
+    // which its editors open in, the window active; null when it did not
+    // take the keyboard.
+    static VornPrinterSecurity* optionsInItsWindow(WizardController& a_oController)
+    {
+        pushOptions(a_oController);
+        a_oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        a_oController.m_sServerVersion = QStringLiteral("3.0.0");
+        a_oController.m_pWindow = new VornPrinterWindow(a_oController, true);
+        auto* pOptions = new VornPrinterSecurity(a_oController, false, a_oController.m_pWindow);
+        a_oController.m_pWindow->show();
+        a_oController.m_pWindow->setScreen(pOptions);
+        QApplication::setActiveWindow(a_oController.m_pWindow);
+        return QTest::qWaitForWindowActive(a_oController.m_pWindow) ? pOptions : nullptr;
+    }
 
     static QWidget* build(const QString& a_sScreen, WizardController& a_oController)
     {
@@ -754,17 +773,9 @@ private slots:
         QFETCH(QString, editor);
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
-        pushOptions(oController);
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
-        oController.m_sServerVersion = QStringLiteral("3.0.0");
-        // The controller's own window, which its editors open in.
-        oController.m_pWindow = new VornPrinterWindow(oController, true);
+        VornPrinterSecurity* pOptions = optionsInItsWindow(oController);
+        QVERIFY(pOptions);
         VornPrinterWindow& oWindow = *oController.m_pWindow;
-        auto* pOptions = new VornPrinterSecurity(oController, false, &oWindow);
-        oWindow.show();
-        oWindow.setScreen(pOptions);
-        QApplication::setActiveWindow(&oWindow);
-        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
         QCOMPARE(focusName(&oWindow), QString("periodHover"));
         type(&oWindow, "@" + link + " Return");
         QTRY_VERIFY(oWindow.currentScreen != pOptions);
@@ -779,6 +790,61 @@ private slots:
         type(&oWindow, "Escape");
         QTRY_COMPARE(oWindow.currentScreen, static_cast<QWidget*>(pOptions));
         QCOMPARE(focusName(&oWindow), link);
+    }
+
+    // An editor holding a change, left by Escape and "Quitter sans
+    // enregistrer" ("Leave without saving"): the focus goes from the
+    // question straight to the options' link that opened the editor; no
+    // focus event names a field of the editor that goes.
+    void discardedEditorHandsTheFocusStraightBack_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("change"); // the keys that change something in the editor
+        QTest::addColumn<QString>("yes");
+        QTest::newRow("watermark") << "" << "watermarkBtn" << "#filigraneTextType Space #filigraneText Budget"
+                                   << "Quitter sans enregistrer";
+        QTest::newRow("period, English") << "en" << "periodBtn" << "Return" << "Leave without saving";
+    }
+
+    void discardedEditorHandsTheFocusStraightBack()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, link);
+        QFETCH(QString, change);
+        QFETCH(QString, yes);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto untranslate = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        VornPrinterSecurity* pOptions = optionsInItsWindow(oController);
+        QVERIFY(pOptions);
+        VornPrinterWindow& oWindow = *oController.m_pWindow;
+        // A watermark the user may change.
+        oController.getWatermarkProperties().UserCanOverride = 1;
+        type(&oWindow, "@" + link + " Return");
+        QTRY_VERIFY(oWindow.currentScreen != pOptions);
+        type(&oWindow, change);
+
+        vorntest::AccessibleEvents oEvents;
+        QString sYes;
+        DialogAction<KSMessageBoxYN> oAnswer([&sYes](KSMessageBoxYN* a_pBox) {
+            auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
+            sYes = pYes->text();
+            QTest::mouseClick(pYes, Qt::LeftButton);
+        });
+        type(&oWindow, "Escape");
+        QCOMPARE(oAnswer.m_nSeen, 1);
+        QCOMPARE(sYes, yes);
+        QTRY_COMPARE(oWindow.currentScreen, static_cast<QWidget*>(pOptions));
+        QTRY_COMPARE(focusName(&oWindow), link);
+        QVERIFY(handlePostedEvents());
+        QStringList lFocused;
+        for (const AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn")
+                lFocused << oEvent.objectName;
+        QCOMPARE(lFocused, QStringList{link});
     }
 
     // The options step reads as the screen does: it opens on the top-left

@@ -14,6 +14,7 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornprinterenlistment.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include "wizardfixture.h"
@@ -181,6 +182,21 @@ private:
         return qobject_cast<VornPrinterSecurity*>(pOptions) ? pOptions : nullptr;
     }
 
+    // a_oJob at the recipients step, sent by the recipient of the other tests
+    // (the sender's list of documents stays theirs), its window active, with
+    // a recipient without an account added; null when it went otherwise.
+    QWidget* recipientsWithAGuest(PrintJob& a_oJob, std::unique_ptr<WizardController>& a_pController)
+    {
+        a_pController = atDocumentStep(a_oJob, kReader);
+        if (!a_pController)
+            return nullptr;
+        QApplication::setActiveWindow(a_pController->m_pWindow);
+        if (!QTest::qWaitForWindowActive(a_pController->m_pWindow))
+            return nullptr;
+        QWidget* pRecipients = toRecipients(*a_pController);
+        return pRecipients && addRecipient(pRecipients, kGuest) ? pRecipients : nullptr;
+    }
+
     // From the options step through the protection screen, which asks for
     // recipients without an account, to the success page.
     void sendThroughProtection(WizardController& a_oController)
@@ -339,6 +355,9 @@ private slots:
         const QStringList lReadLate = oEvents.announcementsReadLate();
         const QStringList lHeard = oEvents.announcementsHeard();
         const QStringList lReadAtTheEnd = oEvents.announcementsReadNow();
+        // QUITTER takes the focus once no stage is being said: a reader that
+        // stops speaking at a focus change hears every stage whole.
+        QCOMPARE(oEvents.speechCut(), QString());
         QCOMPARE(focused(), (QStringList{sWait, "quitBtn: QUITTER"}));
 
         // Each stage the page lists is said as it starts (those that came
@@ -374,6 +393,55 @@ private slots:
     // window's holder, heard busy under its name, as after ENVOYER without
     // that screen; then QUITTER. Nothing else takes it, least of all the
     // sending page itself, which has no name.
+    // ENVOYER MAINTENANT with an address typed and not added, the question
+    // answered yes: the holder, named for each wait while the question still
+    // had the keyboard (a reader takes no change from a window in the
+    // background), is heard under the name of the wait it holds the focus
+    // for as the window takes the keyboard back, never under the name of an
+    // earlier wait.
+    void holderHeardUnderItsWait()
+    {
+        PrintJob oJob("job7", kAnnualReport);
+        std::unique_ptr<WizardController> pController;
+        QWidget* pRecipients = recipientsWithAGuest(oJob, pController);
+        QVERIFY(pRecipients);
+        QTest::keyClicks(child<QLineEdit>(pRecipients, "contactEdit"), "oubli@exemple.fr");
+        AccessibleEvents oEvents;
+        DialogAction<KSMessageBoxYN> oAnswer([](KSMessageBoxYN* a_pBox) {
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        auto* pAsk = child<QWidget>(pRecipients, "sendNow");
+        pAsk->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pAsk, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornAlternateSecurity*>(screen(*pController)), 60000);
+        QCOMPARE(oAnswer.m_nSeen, 1);
+        QStringList lHolder;
+        // When the question came and went, and when the holder showed after
+        // it came.
+        int nAsked = 0;
+        int nAnswered = 0;
+        int nHolderShown = 0;
+        for (const AccessibleEvent& oEvent : oEvents.events()) {
+            if (oEvent.type == QAccessible::Focus && oEvent.objectName == KSBusyFocus::kObjectName)
+                lHolder << oEvent.name;
+            const bool bQuestion = oEvent.className == "kestrane::KSMessageBoxYN";
+            if (bQuestion && oEvent.type == QAccessible::ObjectShow && !nAsked)
+                nAsked = oEvent.serial;
+            else if (bQuestion && oEvent.type == QAccessible::ObjectHide && nAsked && !nAnswered)
+                nAnswered = oEvent.serial;
+            else if (oEvent.objectName == KSBusyFocus::kObjectName && oEvent.type == QAccessible::ObjectShow && nAsked
+                     && !nHolderShown)
+                nHolderShown = oEvent.serial;
+        }
+        QCOMPARE(lHolder, QStringList{VornController::recipientKeysWait()});
+        // The holder shows once the question is answered.
+        QVERIFY(nAsked > 0 && nHolderShown > 0);
+        QVERIFY2(nAnswered > 0 && nAnswered < nHolderShown,
+                 qPrintable(QString("asked %1, answered %2, holder shown %3").arg(nAsked).arg(nAnswered).arg(nHolderShown)));
+        QCOMPARE(oEvents.staleReads().join(" | "), QString());
+        pController->m_bCountCloses = true;
+    }
+
     void protectionScreenKeepsTheFocusOnTheHolder_data()
     {
         QTest::addColumn<QString>("sendFrom"); // the button that asks for the sending
@@ -387,17 +455,10 @@ private slots:
     {
         QFETCH(QString, sendFrom);
         QFETCH(bool, returnInField);
-        // Sent by the recipient of the other tests: the sender's list of
-        // documents stays theirs.
         PrintJob oJob("job6", kAnnualReport);
-        auto pController = atDocumentStep(oJob, kReader);
-        QVERIFY(pController);
-        QWidget* pWindow = pController->m_pWindow;
-        QApplication::setActiveWindow(pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(pWindow));
-        QWidget* pRecipients = toRecipients(*pController);
+        std::unique_ptr<WizardController> pController;
+        QWidget* pRecipients = recipientsWithAGuest(oJob, pController);
         QVERIFY(pRecipients);
-        QVERIFY(addRecipient(pRecipients, kGuest));
         // The sending asked for from the keys.
         auto* pAsk = child<QWidget>(pRecipients, sendFrom == "options" ? "validateButton" : "sendNow");
         pAsk->setFocus(Qt::TabFocusReason);

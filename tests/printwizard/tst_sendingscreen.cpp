@@ -36,6 +36,14 @@
 #include <QThread>
 #include <QTranslator>
 
+#include <atomic>
+#include <thread>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace kestrane;
 using namespace vorntest;
 
@@ -66,25 +74,52 @@ struct QuietOutputs
     VornPrinterOutputs screen;
 };
 
-// Calls a_fLook when a_pWatched is hidden.
-class WhenHidden : public QObject
+// Calls a_fLook, on a thread of its own, as soon as a_sName is removed from
+// a_sFolder: whoever removed it has hardly gone on by then.
+class WhenRemoved
 {
 public:
-    WhenHidden(QObject* a_pWatched, std::function<void()> a_fLook) : m_fLook(std::move(a_fLook))
+    WhenRemoved(const QString& a_sFolder, const QString& a_sName, std::function<void()> a_fLook)
+        : m_nWatch(::inotify_init1(IN_CLOEXEC)), m_nStop(::eventfd(0, EFD_CLOEXEC))
     {
-        a_pWatched->installEventFilter(this);
+        if (m_nWatch < 0 || m_nStop < 0
+            || ::inotify_add_watch(m_nWatch, QFile::encodeName(a_sFolder).constData(), IN_DELETE) < 0)
+            return;
+        m_oThread = std::thread([this, oName = QFile::encodeName(a_sName), a_fLook] {
+            alignas(struct inotify_event) char aEvents[4096];
+            pollfd aWaits[2] = {{m_nWatch, POLLIN, 0}, {m_nStop, POLLIN, 0}};
+            while (::poll(aWaits, 2, -1) > 0 && !(aWaits[1].revents & POLLIN)) {
+                const ssize_t nRead = ::read(m_nWatch, aEvents, sizeof aEvents);
+                for (ssize_t nAt = 0; nAt < nRead;) {
+                    const auto* pEvent = reinterpret_cast<const struct inotify_event*>(aEvents + nAt);
+                    nAt += ssize_t(sizeof(struct inotify_event) + pEvent->len);
+                    if (pEvent->len > 0 && oName == pEvent->name) {
+                        a_fLook();
+                        return;
+                    }
+                }
+            }
+        });
     }
 
-protected:
-    bool eventFilter(QObject*, QEvent* a_pEvent) override
+    ~WhenRemoved()
     {
-        if (a_pEvent->type() == QEvent::Hide)
-            m_fLook();
-        return false;
+        if (m_oThread.joinable()) {
+            const quint64 nOne = 1;
+            (void)!::write(m_nStop, &nOne, sizeof nOne);
+            m_oThread.join();
+        }
+        for (int nFile : {m_nWatch, m_nStop})
+            if (nFile >= 0)
+                ::close(nFile);
     }
+
+    bool watching() const { return m_oThread.joinable(); }
 
 private:
-    std::function<void()> m_fLook;
+    const int m_nWatch;
+    const int m_nStop;
+    std::thread m_oThread;
 };
 
 // Runs the application's own loop, as the program does, with a_fAction
@@ -350,7 +385,7 @@ private slots:
         QCOMPARE(pPage->findChild<QLabel*>(free ? "freeMaxSize" : "nonfreeMaxSize")->text(), text);
         // A reader hears the page as it shows, and the keys start on its
         // QUITTER.
-        QCOMPARE(oEvents.announcements(), QStringList{"Taille maximale de l'envoi dépassée. " + text});
+        QTRY_COMPARE(oEvents.announcements(), QStringList{"Taille maximale de l'envoi dépassée. " + text});
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(pPage, free ? "quitFreeBtn" : "quitTooBig"));
         // The page darkens behind its texts.
         QTRY_COMPARE(pPage->styleSheet(), QString("background: rgba(0, 0, 0, 212);"));
@@ -553,17 +588,20 @@ private slots:
             showSending(*pController);
             QTRY_VERIFY_WITH_TIMEOUT(answerHeld(), 90000);
         }
-        // Looked at as the close hides the window, once it has decided what
-        // to keep.
-        bool bLooked = false;
-        bool bFreeInFlight = false;
+        // Looked at as the close gives the job back (its lock goes), once
+        // it has decided what to keep.
+        std::atomic<bool> bLooked{false};
+        std::atomic<bool> bFreeInFlight{false};
         const QString sLock = VornStartup::lockPathOf(oJob.folder.path(), oJob.name);
-        WhenHidden oLook(pController->m_pWindow, [&] {
-            bLooked = true;
-            bFreeInFlight = !QFile::exists(sLock) && VornTasks::count() > 0;
-        });
-        QVERIFY(quitsWithin([pRaw] { pRaw->m_pWindow->close(); }, 60000));
-        QVERIFY(bLooked);
+        {
+            WhenRemoved oLook(QFileInfo(sLock).path(), QFileInfo(sLock).fileName(), [&] {
+                bFreeInFlight = VornTasks::count() > 0;
+                bLooked = true;
+            });
+            QVERIFY(oLook.watching());
+            QVERIFY(quitsWithin([pRaw] { pRaw->m_pWindow->close(); }, 60000));
+            QTRY_VERIFY(bLooked);
+        }
         QVERIFY2(!bFreeInFlight, "the job was given back while its declaration was in flight");
         QCOMPARE(oAnswer.m_nSeen, 1);
         if (awaited == "asked") {
@@ -713,6 +751,7 @@ private slots:
         DialogAction<KSMessageBoxYN> oRetry([](KSMessageBoxYN* a_pBox) {
             QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
         });
+        std::unique_ptr<vorntest::AccessibleEvents> pEvents = std::make_unique<vorntest::AccessibleEvents>();
         VornPrinterOutputs* pScreen = showSending(*pController);
         SendingBarWatch oBar(pScreen, pController.get(), &VornPrinterController::vornConversionStep);
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
@@ -727,6 +766,12 @@ private slots:
         QVERIFY2(oBar.fillContrast() >= 3.0, qPrintable(QString::number(oBar.fillContrast())));
         QVERIFY(pController->m_bSent);
         QTRY_VERIFY(page(pScreen, "doneScreen")->isVisible());
+        // The user acts once the page has said what it shows: the last
+        // stages and the outcome wait for the stage said before them to
+        // have had its moment.
+        const QString sDone = child<QLabel>(pScreen, "label_10")->text();
+        QTRY_VERIFY(!pEvents->announcements().isEmpty() && pEvents->announcements().last().endsWith(sDone));
+        pEvents->clear();
         QVERIFY(!page(pScreen, "uploadScreen")->isVisible());
         const QJsonObject oDocument =
             m_oService.control("declarations", {{"contentname", pController->m_sContentName}}).value("document").toObject();
@@ -744,7 +789,6 @@ private slots:
         });
         auto* pSaved = pScreen->findChild<QLabel*>("savedCopy");
         QVERIFY(pSaved && !pSaved->isVisible());
-        std::unique_ptr<vorntest::AccessibleEvents> pEvents = std::make_unique<vorntest::AccessibleEvents>();
         QVERIFY(clickOn(pScreen, "saveBtn"));
         QCOMPARE(oSave.m_nSeen, 1);
         QCOMPARE(readFile(oCopies.filePath("copie.vorn")), oUploaded);
@@ -754,6 +798,7 @@ private slots:
         const QString sCopy = KSOutsideText::isolatedPath(oCopies.filePath("copie.vorn"));
         QVERIFY(pSaved->isVisible());
         QCOMPARE(pSaved->text(), QString::fromUtf8("Copie enregistrée : %1").arg(sCopy));
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(pEvents->announcements(), QStringList{pSaved->text()});
         // In English, another copy.
         {
@@ -771,6 +816,7 @@ private slots:
         }
         const QString sSecond = KSOutsideText::isolatedPath(oCopies.filePath("second.vorn"));
         QCOMPARE(pSaved->text(), QString("Copy saved: %1").arg(sSecond));
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(pEvents->announcements(), QStringList{pSaved->text()});
         pEvents.reset();
 

@@ -103,9 +103,16 @@ class ManageController : public VornManagerController
 public:
     using VornManagerController::VornManagerController;
     QStringList m_lNotices;
+    // Shown in their box as well, as the program shows them.
+    bool m_bShowNotices = false;
 
 protected:
-    void tell(const QString& a_sText) override { m_lNotices << a_sText; }
+    void tell(const QString& a_sText) override
+    {
+        m_lNotices << a_sText;
+        if (m_bShowNotices)
+            VornManagerController::tell(a_sText);
+    }
 };
 
 QByteArray fromBase64(const QJsonValue& a_oValue)
@@ -1479,7 +1486,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
         QCOMPARE(focused(),
                  (QStringList{"ksBusyFocus: Mise à jour en cours", "validateButton: METTRE A JOUR LES OPTIONS"}));
-        QCOMPARE(oEvents.announcements(), QStringList{bandText(pScreen)});
+        QTRY_COMPARE(oEvents.announcements(), QStringList{bandText(pScreen)});
         quitFromTheScreen();
     }
 
@@ -1589,7 +1596,24 @@ private slots:
         QCOMPARE(screen(), pScreen);
         QVERIFY(m_pManager->m_pWindow->isVisible());
         QVERIFY(!m_pManager->m_bCancel);
-        quitFromTheScreen();
+
+        // "Oui" to QUITTER pressed from the keys: the window goes before the
+        // question does, and no focus event names a control of it (QUITTER
+        // itself) as it goes.
+        QApplication::setActiveWindow(m_pManager->m_pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(m_pManager->m_pWindow));
+        auto* pQuit = child<QWidget>(child<QWidget>(pScreen, "buttonContainer"), "quitButton");
+        pQuit->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        auto pWatch = whenShown<KSMessageBoxYN>([&oEvents](KSMessageBoxYN* a_pBox) {
+            oEvents.clear();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        QVERIFY(vorntest::runUntilQuit([pQuit] { QTest::keyClick(pQuit, Qt::Key_Space); }, 30000));
+        QVERIFY(*pWatch);
+        QCOMPARE(oEvents.focusedBut({"yesBtn", "noBtn"}).join(" | "), QString());
+        waitForTasks();
+        m_pManager.reset();
     }
 
     // The document's options are still being fetched (the service holds the
@@ -1884,6 +1908,47 @@ private slots:
         QVERIFY(pWindow->isVisible());
         QVERIFY(!m_pManager->m_bCancel);
         QCOMPARE(nReminders, 1);
+        pReminder.reset();
+        quitFromTheScreen();
+    }
+
+    // A change made elsewhere to the protected document, found as the user
+    // updates it: what became of the update (the document changed, what
+    // changed) shows first and has the keyboard; the reminder of the
+    // protection, which the screen made anew brings, opens only once that
+    // answer is closed.
+    void changeMadeElsewhereToldBeforeTheReminder()
+    {
+        startProgram(m_sCopy);
+        QStringList lAnswered;
+        const auto watchReminders = [&lAnswered] {
+            return whenShown<VornAlternateSecurityAlert>([&lAnswered](VornAlternateSecurityAlert* a_pAlert) {
+                lAnswered << "reminder";
+                QTest::mouseClick(a_pAlert->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            }, 60000);
+        };
+        auto pReminder = watchReminders();
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        QTRY_COMPARE_WITH_TIMEOUT(lAnswered, QStringList{"reminder"}, 30000);
+        lAnswered.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pScreen, "contactEdit")->isEnabled(), 30000);
+        toggle(pScreen, "downloadCheck");
+        const bool bPrintable = lastDeclared().value("printable").toString() == "true";
+        QVERIFY(declareElsewhere({{"printable", bPrintable ? "false" : "true"}}));
+
+        m_pManager->m_bShowNotices = true;
+        pReminder = watchReminders();
+        auto pNotice = whenShown<KSMessageBox>([&lAnswered](KSMessageBox* a_pBox) {
+            lAnswered << (vorntest::visibleTopLevel<VornAlternateSecurityAlert>() ? "changed, under the reminder"
+                                                                                  : "changed");
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        }, 60000);
+        validate(pScreen);
+        QTRY_COMPARE_WITH_TIMEOUT(lAnswered.size(), 2, 30000);
+        QCOMPARE(lAnswered, (QStringList{"changed", "reminder"}));
+        QVERIFY(m_pManager->m_lNotices.value(0).startsWith(
+            QString::fromUtf8("Le document a été modifié depuis que cette fenêtre l'a lu")));
         pReminder.reset();
         quitFromTheScreen();
     }

@@ -425,6 +425,10 @@ private slots:
         QTranslator oTranslator;
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         vorntest::AccessibleEvents oEvents;
+        // What was said once the program is back in its event loop.
+        const auto told = [&oEvents] {
+            return vorntest::handlePostedEvents() ? oEvents.announcements() : QStringList{"(busy)"};
+        };
         m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
         m_pDialog->show();
         QVERIFY(waitLoaded());
@@ -435,7 +439,7 @@ private slots:
         QCOMPARE(relations.size(), 1);
         QCOMPARE(relations.first().first->text(QAccessible::Name), QString("Page"));
         // The first page, as the dialog opens: nothing said over the filter.
-        QCOMPARE(oEvents.announcements(), QStringList());
+        QCOMPARE(told(), QStringList());
 
         QStringList lTold;
         QWidget* pNext = tabTo("nextPage");
@@ -444,7 +448,7 @@ private slots:
         QTest::keyClick(pNext, Qt::Key_Space);
         QVERIFY(waitLoaded());
         QCOMPARE(QApplication::focusWidget(), pNext);
-        lTold << oEvents.announcements();
+        lTold << told();
         lNames << pBox->text(QAccessible::Name);
 
         auto* pFilter = child<QLineEdit>("filter");
@@ -452,7 +456,7 @@ private slots:
         QTest::keyClicks(pFilter, "vornfiles-local");
         QTest::keyClick(pFilter, Qt::Key_Return);
         QVERIFY(waitLoaded());
-        lTold << oEvents.announcements();
+        lTold << told();
 
         // The box moved from the keys tells its page as the focus comes back.
         pPages->setFocus(Qt::TabFocusReason);
@@ -460,7 +464,7 @@ private slots:
         QTest::keyClick(pPages, Qt::Key_Down);
         QVERIFY(waitLoaded());
         QCOMPARE(QApplication::focusWidget(), pPages);
-        const QStringList lByTheBox = oEvents.announcements();
+        const QStringList lByTheBox = told();
         lNames << pBox->text(QAccessible::Name);
 
         pFilter->clear();
@@ -470,14 +474,14 @@ private slots:
         QVERIFY(waitLoaded());
         const int nFew = m_pDialog->directoryModel()->rowCount();
         QVERIFY(nFew > 0 && nFew < 50);
-        lTold << oEvents.announcements();
+        lTold << told();
 
         pFilter->clear();
         oEvents.clear();
         QTest::keyClicks(pFilter, "zzqxw");
         QTest::keyClick(pFilter, Qt::Key_Return);
         QVERIFY(waitLoaded());
-        lTold << oEvents.announcements();
+        lTold << told();
         QCoreApplication::removeTranslator(&oTranslator);
         QCOMPARE(lNames, boxNames);
         QCOMPARE(lByTheBox, QStringList());
@@ -1195,9 +1199,11 @@ private slots:
         auto* pError = child<QLabel>("pageError");
         QVERIFY(pError->isVisible());
         QVERIFY(!pError->text().isEmpty());
-        // Shown away from the focus, the error is said at once, and no page
-        // is said in its place.
-        QCOMPARE(oEvents.announcements(), QStringList{pError->text().simplified()});
+        // Shown away from the focus, the error is said, and no page is said
+        // in its place; after the focus is back on the arrow, which would
+        // cut it for a reader that stops speaking at a focus change.
+        QTRY_COMPARE(oEvents.announcements(), QStringList{pError->text().simplified()});
+        QCOMPARE(oEvents.speechCut(), QString());
         for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
             if (oEvent.type == QAccessible::ObjectShow && oEvent.name == pError->text().simplified())
                 QCOMPARE(oEvent.role, QAccessible::AlertMessage);

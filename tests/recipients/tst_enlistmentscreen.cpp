@@ -176,6 +176,9 @@ private:
         (void)QTest::qWaitFor(
             [this] { return edit()->isEnabled() && (edit()->text().isEmpty() || edit()->hasSelectedText()); },
             kLookUpMs);
+        // What the screen says of it is said once it is back in its event
+        // loop.
+        (void)vorntest::handlePostedEvents();
         return sNotice;
     }
 
@@ -631,7 +634,7 @@ private slots:
         QCOMPARE(lHeard, heard);
         QCOMPARE(pAna->m_bAcknowledge, acknowledged);
         QCOMPARE(rowOf("ana@exemple.fr")->findChild<QCheckBox*>("ackState")->isChecked(), acknowledged);
-        QCOMPARE(oEvents.announcements(), QStringList{announced});
+        QTRY_COMPARE(oEvents.announcements(), QStringList{announced});
     }
 
     // "Activer pour tous sauf membres de ma société" (de mon équipe) leaves
@@ -810,9 +813,11 @@ private slots:
             m_pScreen->setForManagement();
         vorntest::AccessibleEvents oEvents;
         const QString sNotice = add("ana@exemple.fr", true);
+        QTRY_VERIFY(!oEvents.announcements().isEmpty());
         const QStringList lFirst = oEvents.announcements();
         oEvents.clear();
         const QString sTagNotice = add("juristes");
+        QTRY_VERIFY(!oEvents.announcements().isEmpty());
         const QStringList lSecond = oEvents.announcements();
         QStringList lMembers = childNames(owner()).mid(1);
         oEvents.clear();
@@ -822,6 +827,7 @@ private slots:
         pRemove->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pRemove, Qt::Key_Space);
         QTRY_VERIFY(!rowOf("ana@exemple.fr"));
+        QTRY_VERIFY(!oEvents.announcements().isEmpty());
         const QStringList lThird = oEvents.announcements();
         QCoreApplication::removeTranslator(&oTranslator);
         QCOMPARE(sNotice, QString());
@@ -1048,7 +1054,7 @@ private slots:
         oEvents.clear();
         QTest::keyClick(pClear, Qt::Key(key));
         QCOMPARE(pNote->toPlainText(), QString());
-        QCOMPARE(oEvents.announcements(), QStringList{said});
+        QTRY_COMPARE(oEvents.announcements(), QStringList{said});
         // Straight back to the message, not through the button after the
         // one that hides.
         QCOMPARE(oEvents.focusedSinceLastLook(), QStringList{"mailNote"});
@@ -1327,13 +1333,15 @@ private slots:
         QTRY_COMPARE(childNames(owner()), lPicked);
         QVERIFY(rowOf(lPicked.first()) && rowOf(lPicked.last()));
         // The dialog, which stands over the list, says what the list gained,
-        // and a reader hears it.
+        // and a reader hears it whole: the button pressed, disabled as the
+        // ticks go, has handed the focus on before.
         auto* pAdded = child<QLabel>(pDialog, "addedInfo");
         QVERIFY(pAdded->isVisible());
         QVERIFY2(pAdded->text().startsWith("2 contacts ajoutés") && pAdded->text().contains(lPicked.first())
                      && pAdded->text().contains(lPicked.last()),
                  qPrintable(pAdded->text()));
-        QCOMPARE(oEvents.announcements(), QStringList{pAdded->text()});
+        QTRY_COMPARE(oEvents.announcements(), QStringList{pAdded->text()});
+        QCOMPARE(oEvents.speechCut(), QString());
 
         // The same contacts again: nothing is added, and the dialog says why.
         for (int nRow : {0, 1}) {
@@ -1352,7 +1360,7 @@ private slots:
         }
         QCOMPARE(childNames(owner()), lPicked);
         QCOMPARE(pAdded->text(), QString("Ces contacts sont déjà parmi vos destinataires."));
-        QCOMPARE(oEvents.announcements().last(), pAdded->text());
+        QTRY_COMPARE(oEvents.announcements().last(), pAdded->text());
 
         // Closing it gives the button back, with the focus (not left on
         // REMOVE ALL, where the disabled button had sent it).

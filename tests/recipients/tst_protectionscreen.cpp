@@ -241,11 +241,13 @@ private slots:
         // accepted. The field fills away from the button: a reader is told,
         // from the keys as from the mouse, without the password itself.
         pass()->clear();
+        // What the typing said is said, before a reader listens.
+        QVERIFY(vorntest::handlePostedEvents());
         vorntest::AccessibleEvents oEvents;
         auto* pGenerate = child<QPushButton>(m_pScreen.get(), "generatePass");
         pGenerate->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pGenerate, Qt::Key_Space);
-        QCOMPARE(oEvents.announcements().size(), 1);
+        QTRY_COMPARE(oEvents.announcements().size(), 1);
         QVERIFY2(oEvents.announcements().first().startsWith(
                      QString::fromUtf8("Un nouveau mot de passe a été généré dans le champ du mot de passe.")),
                  qPrintable(oEvents.announcements().first()));
@@ -326,12 +328,22 @@ private slots:
         QVERIFY(lToggled.at(0).changed.expanded && lToggled.at(0).state.collapsed);
         QVERIFY(lToggled.at(1).changed.expanded && lToggled.at(1).state.expanded);
         // Qt's Linux bridge passes no change of that state on: said in words.
-        QCOMPARE(oEvents.announcements(), (QStringList{hidden, shownAgain}));
+        QTRY_COMPARE(oEvents.announcements(), (QStringList{hidden, shownAgain}));
         oEvents.clear();
 
-        // A mode with a password: the field and its gauge come, CONFIRMER goes.
-        choose("protectPassword");
-        QCOMPARE(oEvents.announcements(), QStringList{rating(0) + " " + unavailable});
+        // A mode with a password, reached by the arrows from the mode checked:
+        // the field and its gauge come, CONFIRMER goes, said once the focus
+        // is on the mode, which would cut it for a reader that stops speaking
+        // at a focus change.
+        auto* pFirst = child<QRadioButton>(m_pScreen.get(), "protectVornPass");
+        QVERIFY(pFirst->isChecked());
+        QApplication::setActiveWindow(m_pScreen.get());
+        pFirst->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pFirst, Qt::Key_Down);
+        QVERIFY(child<QRadioButton>(m_pScreen.get(), "protectPassword")->isChecked());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("protectPassword"));
+        QTRY_COMPARE(oEvents.announcements(), QStringList{rating(0) + " " + unavailable});
+        QCOMPARE(oEvents.speechCut(), QString());
         QCOMPARE(QAccessible::queryAccessibleInterface(pGauge)->text(QAccessible::Name), VornPassStrength::rating(0));
 
         // Typed: each new rating once, CONFIRMER when the password passes.
@@ -352,6 +364,7 @@ private slots:
                 lExpected << lNow.join(" ");
         }
         QVERIFY(bAvailable);
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(oEvents.announcements(), lExpected);
         QVERIFY(lExpected.size() >= 3);
         QCOMPARE(lExpected.filter(available).size(), 1);
@@ -373,6 +386,7 @@ private slots:
         QTest::keyClick(pass(), Qt::Key_Backspace);
         QTest::keyClick(pass(), Qt::Key_Backspace);
         QVERIFY(!confirm()->isEnabled());
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(oEvents.announcements().filter(unavailable).size(), 1);
         sLast = VornPassStrength::rating(pGauge->score);
 
@@ -383,11 +397,12 @@ private slots:
         const QString sRated = VornPassStrength::rating(pGauge->score) != sLast
                                    ? " " + rating(pGauge->score)
                                    : QString();
-        QCOMPARE(oEvents.announcements(), QStringList{generated + sRated + " " + available});
+        QTRY_COMPARE(oEvents.announcements(), QStringList{generated + sRated + " " + available});
 
         // A mode without a password: CONFIRMER was there, nothing to say.
         oEvents.clear();
         choose("protectLink");
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(oEvents.announcements(), QStringList());
         QCoreApplication::removeTranslator(&oTranslator);
     }
@@ -410,7 +425,7 @@ private slots:
         oWindow.setEnabled(true);
         vorntest::AccessibleEvents oEvents;
         choose("protectPassword");
-        QCOMPARE(oEvents.announcements(), QStringList{"Force du mot de passe : Faible. CONFIRMER n'est plus disponible."});
+        QTRY_COMPARE(oEvents.announcements(), QStringList{"Force du mot de passe : Faible. CONFIRMER n'est plus disponible."});
     }
 
     // The same with a reader listening as the screen is made: Qt tells it of

@@ -362,24 +362,28 @@ private slots:
 
     // A reader through the sign-in: the focus waits on the window's holder,
     // heard as the strip says ("Connexion en cours"), not handed through the
-    // fields as each is disabled; an error takes it to the cleared password
-    // and is said as an alert, as the banner shows it; a cancel gives it
+    // fields as each is disabled; an error (a refusal, or the service's
+    // answer lost) takes it to the password and is said as an alert, as the
+    // banner shows it, after the focus has landed, so that a reader that
+    // stops speaking at a focus change hears it whole; a cancel gives it
     // back to the control acted on.
     void readerFollowsTheSignIn_data()
     {
         QTest::addColumn<QString>("control"); // where the key is pressed
         QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("fails");
-        QTest::newRow("Return in the password, refused") << "password" << int(Qt::Key_Return) << true;
-        QTest::newRow("Space on SE CONNECTER, refused") << "connectButton" << int(Qt::Key_Space) << true;
-        QTest::newRow("Space on SE CONNECTER, cancelled") << "connectButton" << int(Qt::Key_Space) << false;
+        QTest::addColumn<QString>("outcome"); // refused, lost or cancelled
+        QTest::newRow("Return in the password, refused") << "password" << int(Qt::Key_Return) << "refused";
+        QTest::newRow("Space on SE CONNECTER, refused") << "connectButton" << int(Qt::Key_Space) << "refused";
+        QTest::newRow("Space on SE CONNECTER, answer lost") << "connectButton" << int(Qt::Key_Space) << "lost";
+        QTest::newRow("Space on SE CONNECTER, cancelled") << "connectButton" << int(Qt::Key_Space) << "cancelled";
     }
 
     void readerFollowsTheSignIn()
     {
         QFETCH(QString, control);
         QFETCH(int, key);
-        QFETCH(bool, fails);
+        QFETCH(QString, outcome);
+        const bool fails = outcome != "cancelled";
         QApplication::setActiveWindow(m_pScreen);
         QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
         QTest::keyClicks(username(), "user@example.com");
@@ -394,15 +398,18 @@ private slots:
         QCOMPARE(oEvents.focusNames(), QStringList{sWait});
         oEvents.clear();
         const QString sError = QStringLiteral("Identifiant ou mot de passe incorrect.");
-        if (fails)
+        if (outcome == "refused")
             emit m_pController->connectUserError(sError);
+        else if (outcome == "lost")
+            emit m_pController->connectUserAnswerLost(sError);
         else
             emit m_pController->authCancelled();
         QTRY_VERIFY(inputsEnabled(true));
         QCOMPARE(QApplication::focusWidget(), fails ? password() : pControl);
         QAccessibleInterface* pBack = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QTRY_COMPARE(oEvents.announcements(), fails ? QStringList{sError} : QStringList());
         QCOMPARE(oEvents.focusNames(), QStringList{pBack->text(QAccessible::Name)});
-        QCOMPARE(oEvents.announcements(), fails ? QStringList{sError} : QStringList());
+        QCOMPARE(oEvents.speechCut(), QString());
         if (fails) {
             for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
                 if (oEvent.type == QAccessible::ObjectShow && oEvent.objectName == "ksAnnouncement")

@@ -430,7 +430,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
         QCOMPARE(summary(), QString("Votre transfert inclut 2 fichiers répartis dans un ou plusieurs répertoires (30 o)."));
         QCOMPARE(namesOf(m_pController->m_lEntries.first()->m_lChildren), (QStringList{"f1.txt", "sub"}));
-        quitByTheWindow();
+
+        // "Oui" to the question the window's close asks: the window goes
+        // before the question does, and no focus event names a control of it
+        // (the name of the transfer, which had the focus) as it goes.
+        QWidget* pWindow = m_pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        child<QWidget>(screen(), "contentName")->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        auto pWatch = whenShown<KSMessageBoxYN>([&oEvents](KSMessageBoxYN* a_pBox) {
+            oEvents.clear();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        QVERIFY(vorntest::runUntilQuit([pWindow] { pWindow->close(); }));
+        QVERIFY(*pWatch);
+        QCOMPARE(oEvents.focusedBut({"yesBtn", "noBtn"}).join(" | "), QString());
     }
 
     // From the recipients the progress screen builds and sends the transfer
@@ -523,6 +538,9 @@ private slots:
         auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
         QVERIFY(pOutput);
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
+        // QUITTER takes the focus once the stage said before the outcome has
+        // had its moment.
+        QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(pOutput, "quitButton"));
 
         QStringList lFocused;
         // What the holder is called while it has the focus.
@@ -628,6 +646,10 @@ private slots:
         }
         QCOMPARE(lOpening, QStringList{"profileName"});
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pButton));
+        // Said once the focus is back on the button, which would cut it for
+        // a reader that stops speaking at a focus change.
+        QTRY_COMPARE(oEvents.announcements(), QStringList{"Le profil a été correctement enregistré"});
+        QCOMPARE(oEvents.speechCut(), QString());
         // The holder is heard as what it is, busy, from its first focus on.
         for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
             if (oEvent.type == QAccessible::Focus && oEvent.objectName == "ksBusyFocus")
@@ -798,6 +820,7 @@ private slots:
         QCOMPARE(child<QLabel>(screen(), "nonfreeMaxSize")->text(),
                  QString("Vous êtes limité à %1 maximum par envoi.").arg(sLimit));
         // A reader hears the page as it shows.
+        QVERIFY(vorntest::handlePostedEvents());
         QVERIFY2(oEvents.announcements().contains(
                      QString("Taille maximale de l'envoi dépassée. Vous êtes limité à %1 maximum par envoi.").arg(sLimit)),
                  qPrintable(oEvents.announcements().join(" | ")));

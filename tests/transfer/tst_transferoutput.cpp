@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(oScreen.findChild<QLabel*>(label)->text(), text);
         // A reader hears the page as it shows, and the keys start on its
         // QUITTER.
-        QCOMPARE(oEvents.announcements(), QStringList{"Taille maximale de l'envoi dépassée. " + text});
+        QTRY_COMPARE(oEvents.announcements(), QStringList{"Taille maximale de l'envoi dépassée. " + text});
         QCOMPARE(QApplication::focusWidget(), oScreen.findChild<QWidget*>(free ? "quitFreeBtn" : "quitTooBig"));
         // The panel fades in to an alpha of 212.
         QTRY_VERIFY(pPanel->styleSheet().contains("rgba(0, 0, 0, 212)"));

@@ -2,8 +2,10 @@
 // alert that a reader speaks as it appears.
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
+#include "common/testsupport.h"
 #include "widgets/ksannouncer.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -27,6 +29,7 @@ private slots:
     void goesWithWhatItSpeaksFor_data();
     void goesWithWhatItSpeaksFor();
     void saidInTurn();
+    void focusMovesComeFirst();
 };
 
 void TestAnnouncer::saidAsItAppears_data()
@@ -53,6 +56,9 @@ void TestAnnouncer::saidAsItAppears()
     vorntest::AccessibleEvents oEvents;
     for (const QString& sText : texts)
         KSAnnouncer::announce(pButton, sText);
+    // Said once the program is back in its event loop.
+    QCOMPARE(oEvents.announcements(), QStringList());
+    QVERIFY(vorntest::handlePostedEvents());
     QCOMPARE(oEvents.announcements(), said);
     // Nothing takes the keyboard or the pointer from the window's controls.
     QVERIFY(pButton->hasFocus() || !oWindow.focusWidget() || oWindow.focusWidget() == pButton);
@@ -71,6 +77,7 @@ void TestAnnouncer::roleFollowsUrgency()
     KSAnnouncer::announce(&oWindow, QStringLiteral("Envoyé"));
     KSAnnouncer::announce(&oWindow, QStringLiteral("Le serveur est injoignable"), KSAnnouncer::Urgency::Assertive);
     KSAnnouncer::announce(&oWindow, QStringLiteral("Envoyé"));
+    QVERIFY(vorntest::handlePostedEvents());
     QList<QAccessible::Role> lRoles;
     for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
         if (oEvent.type == QAccessible::ObjectShow && oEvent.objectName == KSAnnouncer::kObjectName)
@@ -131,6 +138,7 @@ void TestAnnouncer::hiddenWindowSaysNothing()
     vorntest::AccessibleEvents oEvents;
     KSAnnouncer::announce(&oWindow, QStringLiteral("Envoyé"));
     KSAnnouncer::announce(nullptr, QStringLiteral("Envoyé"));
+    QVERIFY(vorntest::handlePostedEvents());
     QVERIFY(oEvents.announcements().isEmpty());
 }
 
@@ -143,6 +151,7 @@ void TestAnnouncer::lastTextStaysInTheTree()
     QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
     KSAnnouncer::announce(&oWindow, QStringLiteral("Premier"));
     KSAnnouncer::announce(&oWindow, QStringLiteral("Second"));
+    QVERIFY(vorntest::handlePostedEvents());
     QStringList lNotifications;
     vorntest::walkAccessible(QAccessible::queryAccessibleInterface(&oWindow), [&](QAccessibleInterface* a_pObject) {
         if (a_pObject->role() == QAccessible::Notification)
@@ -154,6 +163,7 @@ void TestAnnouncer::lastTextStaysInTheTree()
     vorntest::AccessibleEvents oEvents;
     for (int i = 0; i < 100; ++i)
         KSAnnouncer::announce(&oWindow, QString::number(i));
+    QVERIFY(vorntest::handlePostedEvents());
     const QList<QWidget*> lKept = oWindow.findChildren<QWidget*>(KSAnnouncer::kObjectName);
     QVERIFY2(lKept.size() <= 20, qPrintable(QString::number(lKept.size())));
     QCOMPARE(oEvents.announcementsReadNow().last(), QString("99"));
@@ -202,6 +212,7 @@ void TestAnnouncer::goesWithWhatItSpeaksFor()
     if (how == "hidden before")
         pBanner->hide();
     KSAnnouncer::announce(pBanner, pBanner->text(), KSAnnouncer::Urgency::Assertive);
+    QVERIFY(vorntest::handlePostedEvents());
     if (how == "hidden before") {
         QCOMPARE(oEvents.announcements(), QStringList());
         return;
@@ -229,7 +240,8 @@ void TestAnnouncer::goesWithWhatItSpeaksFor()
 // part hides while it waits is dropped.
 void TestAnnouncer::saidInTurn()
 {
-    KSAnnouncer::setTurnInterval(50);
+    // Long enough for the looks below, made as the first text has its moment.
+    KSAnnouncer::setTurnInterval(1000);
     const auto restore = qScopeGuard([] { KSAnnouncer::setTurnInterval(-1); });
     QWidget oWindow;
     auto* pLayout = new QVBoxLayout(&oWindow);
@@ -243,10 +255,12 @@ void TestAnnouncer::saidInTurn()
     KSAnnouncer::announceInTurn(pScreen, QStringLiteral("Conversion du document"));
     KSAnnouncer::announceInTurn(pScreen, QStringLiteral("Chiffrement local de votre document"));
     KSAnnouncer::announceInTurn(pOther, QStringLiteral("Un autre texte"));
+    QVERIFY(vorntest::handlePostedEvents());
     pOther->hide();
     KSAnnouncer::announceInTurn(pScreen, QStringLiteral("Le serveur est injoignable."),
                                 KSAnnouncer::Urgency::Assertive);
     KSAnnouncer::announceInTurn(pScreen, QStringLiteral("Envoi repris"));
+    QVERIFY(vorntest::handlePostedEvents());
     QCOMPARE(shownTexts(&oWindow), QStringList{"Conversion du document"});
     const QStringList lSaid{"Conversion du document",
                             "Chiffrement local de votre document. Le serveur est injoignable. Envoi repris"};
@@ -258,6 +272,60 @@ void TestAnnouncer::saidInTurn()
             lRoles << oEvent.role;
     QCOMPARE(lRoles, (QList<QAccessible::Role>{QAccessible::Notification, QAccessible::AlertMessage}));
     QCOMPARE(oEvents.staleReads(), QStringList());
+}
+
+// Most readers stop speaking as the focus moves. A text is said after the
+// focus moves the program makes in the same turn of its event loop (the
+// control acted on disabled hands the focus on); a focus move that comes on
+// its own time (the page at the end of a sending) waits until the text said
+// in turn has had its moment, and comes before the texts that waited. A
+// reader that stops speaking at a focus change hears each text whole.
+void TestAnnouncer::focusMovesComeFirst()
+{
+    KSAnnouncer::setTurnInterval(1000);
+    const auto restore = qScopeGuard([] { KSAnnouncer::setTurnInterval(-1); });
+    QWidget oWindow;
+    auto* pLayout = new QVBoxLayout(&oWindow);
+    auto* pAdd = new QPushButton(QStringLiteral("AJOUTER"));
+    auto* pQuit = new QPushButton(QStringLiteral("QUITTER"));
+    pLayout->addWidget(pAdd);
+    pLayout->addWidget(pQuit);
+    oWindow.show();
+    QApplication::setActiveWindow(&oWindow);
+    QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+    pAdd->setFocus(Qt::TabFocusReason);
+    vorntest::AccessibleEvents oEvents;
+    // What a reader gets, in order.
+    const auto heard = [&oEvents] {
+        QStringList lHeard;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus)
+                lHeard << QStringLiteral("focus: ") + oEvent.name;
+            else if (oEvent.type == QAccessible::ObjectShow && oEvent.objectName == KSAnnouncer::kObjectName)
+                lHeard << QStringLiteral("said: ") + oEvent.name;
+        return lHeard;
+    };
+
+    const QString sAdded = QStringLiteral("Ajouté à vos destinataires : ana@exemple.fr");
+    KSAnnouncer::announce(&oWindow, sAdded);
+    pAdd->setEnabled(false);
+    QTRY_COMPARE(heard(), (QStringList{"focus: QUITTER", "said: " + sAdded}));
+    QCOMPARE(oEvents.speechCut(), QString());
+
+    oEvents.clear();
+    const QString sStage = QStringLiteral("Chiffrement local de votre document");
+    const QString sDone = QStringLiteral("Votre envoi a été effectué avec succès !");
+    KSAnnouncer::announceInTurn(&oWindow, sStage);
+    QTRY_COMPARE(heard(), QStringList{"said: " + sStage});
+    KSAnnouncer::moveFocusInTurn(&oWindow, [pAdd] {
+        pAdd->setEnabled(true);
+        pAdd->setFocus(Qt::OtherFocusReason);
+    });
+    KSAnnouncer::announceInTurn(&oWindow, sDone);
+    QVERIFY(vorntest::handlePostedEvents());
+    QVERIFY(pQuit->hasFocus());
+    QTRY_COMPARE(heard(), (QStringList{"said: " + sStage, "focus: AJOUTER", "said: " + sDone}));
+    QCOMPARE(oEvents.speechCut(), QString());
 }
 
 QTEST_MAIN(TestAnnouncer)

@@ -3,6 +3,7 @@
 #include "widgets/vornbasescreen.h"
 
 #include "common/accessibleevents.h"
+#include "common/testsupport.h"
 
 #include <QtTest>
 #include <QGraphicsOpacityEffect>
@@ -78,6 +79,7 @@ private slots:
         vorntest::AccessibleEvents oEvents;
         oScreen.showBand(type, text);
         QVERIFY(oScreen.band()->isVisible());
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(oEvents.announcements(), QStringList{oScreen.band()->text().simplified()});
         for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
             if (oEvent.type == QAccessible::ObjectShow && oEvent.objectName == KSAnnouncer::kObjectName)
@@ -85,6 +87,7 @@ private slots:
         // Hidden by its timer: nothing more is said.
         oEvents.clear();
         oScreen.hideBand();
+        QVERIFY(vorntest::handlePostedEvents());
         QVERIFY(oEvents.announcements().isEmpty());
     }
 
