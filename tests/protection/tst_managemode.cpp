@@ -1396,6 +1396,17 @@ private slots:
         QVERIFY(KSPageTabs::isSelected(pContacts));
         QVERIFY(!KSPageTabs::isSelected(pOptions));
         QVERIFY(!child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+        // The arrows go from tab to tab, each showing its page; at either
+        // end the focus stays on the tab.
+        pContacts->setFocus(Qt::TabFocusReason);
+        for (const auto& oStep : {qMakePair(Qt::Key_Right, pOptions), qMakePair(Qt::Key_Right, pOptions),
+                                  qMakePair(Qt::Key_Left, pContacts), qMakePair(Qt::Key_Left, pContacts)}) {
+            QTest::keyClick(QApplication::focusWidget(), oStep.first);
+            QCOMPARE(QApplication::focusWidget(), oStep.second);
+            QVERIFY(KSPageTabs::isSelected(oStep.second));
+            QCOMPARE(child<QWidget>(pScreen, "optionsContainer")->isHidden(), oStep.second != pOptions);
+            QCOMPARE(child<QWidget>(pScreen, "enlistmentContainer")->isHidden(), oStep.second == pOptions);
+        }
 
         QString sQuestion;
         {
