@@ -53,6 +53,7 @@ VornManagerController::~VornManagerController()
     // Only once no update can still leave: until then the document is this
     // window's.
     m_oDocumentHold.forget(m_nOpenDocuments, m_oOpenName);
+    m_oNumberHold.forget(m_nOpenDocuments, m_oNumberName);
     if (m_nOpenDocuments >= 0)
         ::close(m_nOpenDocuments);
 }
@@ -132,18 +133,39 @@ bool VornManagerController::holdDocument()
         return false;
     }
     // Two copies of one document are one document on the service.
-    m_oOpenName = QCryptographicHash::hash(QByteArray::number(m_nCompanyId) + '\n' + m_sContentName.toUtf8(),
-                                           QCryptographicHash::Sha256)
-                      .toHex()
-                  + ".open";
+    const QByteArray oDocument =
+        QCryptographicHash::hash(QByteArray::number(m_nCompanyId) + '\n' + m_sContentName.toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex();
+    m_oOpenName = oDocument + ".open";
     const VornHold::Claim eClaim = VornHold::holdNamed(m_nOpenDocuments, m_oOpenName, m_oDocumentHold);
     if (eClaim == VornHold::Claim::Taken)
         return true;
     // Quitting loses nothing yet: Return may press it.
-    return KSMessageBoxYN::choose(m_pWindow,
-                                  eClaim == VornHold::Claim::Held ? openElsewhereText() : unsureOpenText(),
-                                  {tr("Quitter"), tr("Ouvrir quand même")}, 0)
-           == 1;
+    if (KSMessageBoxYN::choose(m_pWindow, eClaim == VornHold::Claim::Held ? openElsewhereText() : unsureOpenText(),
+                               {tr("Quitter"), tr("Ouvrir quand même")}, 0)
+        != 1)
+        return false;
+    // Opened anyway beside another window of the document: the first number
+    // that no other window of it holds tells this one from the others, as a
+    // desktop tells two windows of one file apart. Where nothing can be told,
+    // the window has no number.
+    for (int nNumber = 2; eClaim == VornHold::Claim::Held && nNumber <= kMostWindowNumbers; ++nNumber) {
+        const QByteArray oName = oDocument + '-' + QByteArray::number(nNumber) + ".open";
+        const VornHold::Claim eNumber = VornHold::holdNamed(m_nOpenDocuments, oName, m_oNumberHold);
+        if (eNumber == VornHold::Claim::Taken) {
+            m_nWindowNumber = nNumber;
+            m_oNumberName = oName;
+        }
+        if (eNumber != VornHold::Claim::Held)
+            break;
+    }
+    return true;
+}
+
+QString VornManagerController::numbered(const QString& a_sText) const
+{
+    return m_nWindowNumber > 1 ? QStringLiteral("%1 \u2014 %2").arg(a_sText).arg(m_nWindowNumber) : a_sText;
 }
 
 void VornManagerController::launch()
@@ -153,7 +175,7 @@ void VornManagerController::launch()
     m_pWindow = new VornPrinterWindow(*this, false);
     m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
     m_pWindow->setScreen(m_pLoginScreen);
-    m_pWindow->setWindowTitle(m_sContainerPath);
+    m_pWindow->setWindowTitle(numbered(m_sContainerPath));
     nameWindow(QFileInfo(m_sContainerPath).fileName());
     connect(m_pWindow, &VornPrinterWindow::closeVornPrinter, this, [this] { closeVornPrinter(false); });
 
@@ -168,7 +190,7 @@ void VornManagerController::launch()
 void VornManagerController::nameWindow(const QString& a_sDocument)
 {
     // A reader hears what the window is for, not the file's whole path.
-    m_pWindow->setAccessibleName(tr("Gérer « %1 »").arg(a_sDocument));
+    m_pWindow->setAccessibleName(numbered(tr("Gérer « %1 »").arg(a_sDocument)));
 }
 
 void VornManagerController::tell(const QString& a_sText)
@@ -274,7 +296,7 @@ void VornManagerController::showSecurity()
         documentPreparationErrorSlot(tr("Erreur lors du déchiffrement de certaines données"));
         return;
     }
-    m_pWindow->setWindowTitle(m_sTitle);
+    m_pWindow->setWindowTitle(numbered(m_sTitle));
     nameWindow(m_sTitle.isEmpty() ? QFileInfo(m_sContainerPath).fileName() : m_sTitle);
     m_pSecurityScreen = new VornManagerSecurity(*this, m_pWindow);
     m_pWindow->setScreen(m_pSecurityScreen);

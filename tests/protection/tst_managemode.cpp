@@ -494,6 +494,24 @@ private slots:
             });
             QCOMPARE(oSecond.init(), openAnyway);
             QCOMPARE(oSecond.m_lNotices, QStringList());
+            if (openAnyway) {
+                // Its window is told from the first one by its number, and
+                // a third from both; where nothing can be told, no number.
+                const QString sNumber = bUnsure ? QString() : QString::fromUtf8(" — 2");
+                oSecond.launch();
+                QCOMPARE(oSecond.m_pWindow->windowTitle(), sPath + sNumber);
+                QCOMPARE(oSecond.m_pWindow->accessibleName(),
+                         QString::fromUtf8("Gérer « %1 »").arg(QFileInfo(sPath).fileName()) + sNumber);
+                if (!bUnsure) {
+                    ManageController oThird(sPath, true);
+                    auto pThirdWatch = whenShown<KSMessageBoxYN>([](KSMessageBoxYN* a_pBox) {
+                        QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+                    });
+                    QVERIFY(oThird.init());
+                    oThird.launch();
+                    QCOMPARE(oThird.m_pWindow->windowTitle(), sPath + QString::fromUtf8(" — 3"));
+                }
+            }
         }
         QCOMPARE(sRead, bUnsure ? VornManagerController::unsureOpenText() : VornManagerController::openElsewhereText());
         QCOMPARE(sAnswers, QString::fromUtf8("Quitter|Ouvrir quand même, Return: Quitter"));
