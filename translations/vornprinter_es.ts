@@ -745,8 +745,8 @@ Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el es
             <translation>Correo, Grupo</translation>
         </message>
         <message>
-            <source> AJOUTER</source>
-            <translation> AÑADIR</translation>
+            <source>AJOUTER</source>
+            <translation>AÑADIR</translation>
         </message>
         <message>
             <source>ANNUAIRE</source>
@@ -1338,14 +1338,6 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <translation>Deberá proporcionarles la contraseña de este contenido por sus propios medios. La contraseña definida para este contenido es:</translation>
         </message>
         <message>
-            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
-            <translation>Podrá volver a abrir esta ventana con el botón </translation>
-        </message>
-        <message>
-            <source> présent sur l'écran de sélection des destinataires</source>
-            <translation> de la pantalla de selección de destinatarios</translation>
-        </message>
-        <message>
             <source>Masquer</source>
             <translation>Ocultar</translation>
         </message>
@@ -1360,6 +1352,14 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
         <message>
             <source>Afficher le mot de passe</source>
             <translation>Mostrar la contraseña</translation>
+        </message>
+        <message>
+            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton %1 présent sur l'écran de sélection des destinataires</source>
+            <translation>Podrá volver a abrir esta ventana con el botón %1 de la pantalla de selección de destinatarios</translation>
+        </message>
+        <message>
+            <source>« %1 »</source>
+            <translation>«%1»</translation>
         </message>
     </context>
     <context>
@@ -1867,6 +1867,10 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>Liste des destinataires</source>
             <translation>Lista de destinatarios</translation>
+        </message>
+        <message>
+            <source>Caractères restants dans le message : %1</source>
+            <translation>Caracteres restantes en el mensaje: %1</translation>
         </message>
     </context>
     <context>
@@ -2494,6 +2498,14 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
             <source>Fermer le message</source>
             <translation>Cerrar el mensaje</translation>
         </message>
+        <message>
+            <source>L'adresse e-mail de votre compte vornPASS</source>
+            <translation>La dirección de correo electrónico de su cuenta vornPASS</translation>
+        </message>
+        <message>
+            <source>Le mot de passe de votre compte vornPASS</source>
+            <translation>La contraseña de su cuenta vornPASS</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterModify</name>
@@ -2700,10 +2712,6 @@ Corrija la dirección.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
-        <message>
-            <source>Modifier un document existant</source>
-            <translation>Modificar un documento existente</translation>
-        </message>
         <message>
             <source>Modifier un autre document</source>
             <translation>Modificar otro documento</translation>
@@ -4235,8 +4243,8 @@ PREDETERMINADA</translation>
             <translation>Correo, Grupo</translation>
         </message>
         <message>
-            <source> AJOUTER</source>
-            <translation> AÑADIR</translation>
+            <source>AJOUTER</source>
+            <translation>AÑADIR</translation>
         </message>
         <message>
             <source>ANNUAIRE</source>

@@ -745,7 +745,7 @@ Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la 
             <translation type="unfinished" />
         </message>
         <message>
-            <source> AJOUTER</source>
+            <source>AJOUTER</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -1336,14 +1336,6 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> présent sur l'écran de sélection des destinataires</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Masquer</source>
             <translation type="unfinished" />
         </message>
@@ -1357,6 +1349,14 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
         </message>
         <message>
             <source>Afficher le mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton %1 présent sur l'écran de sélection des destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>« %1 »</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -1859,6 +1859,10 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         </message>
         <message>
             <source>Liste des destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Caractères restants dans le message : %1</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -2487,6 +2491,14 @@ Vérifiez ce fichier ou contactez votre support.</translation>
             <source>Fermer le message</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>L'adresse e-mail de votre compte vornPASS</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le mot de passe de votre compte vornPASS</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterModify</name>
@@ -2693,10 +2705,6 @@ Veuillez corriger l'adresse.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
-        <message>
-            <source>Modifier un document existant</source>
-            <translation>Modifier un document existant</translation>
-        </message>
         <message>
             <source>Modifier un autre document</source>
             <translation>Modifier un autre document</translation>
@@ -4219,7 +4227,7 @@ PAR DÉFAUT</translation>
             <translation type="unfinished" />
         </message>
         <message>
-            <source> AJOUTER</source>
+            <source>AJOUTER</source>
             <translation type="unfinished" />
         </message>
         <message>

@@ -150,8 +150,11 @@ void VornEnlistment::setUpNote()
     auto* pNote = widget<QPlainTextEdit>(MailNote);
     // The note is one field among others: Tab goes on to the buttons under it.
     pNote->setTabChangesFocus(true);
-    // Named for what it holds: the title over it belongs to its help.
+    // Named for what it holds: the title over it belongs to its help,
+    // which explains the field.
     pNote->setAccessibleName(tr("Message aux destinataires"));
+    widget(NoteInfo)->setAccessibleName(KSAccessibility::helpName(pNote->accessibleName()));
+    showNoteLength(0);
 
     auto* pClear = widget<QPushButton>(ClearMailNote);
     pClear->hide();
@@ -935,8 +938,17 @@ void VornEnlistment::mailNoteChanged()
         pNote->setPlainText(sNote);
         pNote->moveCursor(QTextCursor::End);
     }
-    widget<QLabel>(MailNoteLength)->setText(QString::number(MAX_NOTE_LENGTH - sNote.size()));
+    showNoteLength(sNote.size());
     widget(ClearMailNote)->setVisible(!sNote.isEmpty());
+}
+
+void VornEnlistment::showNoteLength(int a_nLength)
+{
+    const int nLeft = MAX_NOTE_LENGTH - a_nLength;
+    auto* pCount = widget<QLabel>(MailNoteLength);
+    pCount->setText(QString::number(nLeft));
+    // The number alone says not what it counts.
+    pCount->setAccessibleName(tr("Caractères restants dans le message : %1").arg(nLeft));
 }
 
 void VornEnlistment::updateController()
