@@ -2935,6 +2935,10 @@ Please correct the address.</translation>
             <source>Plus aucun profil n'est appliqué à cet envoi.</source>
             <translation>No profile is applied to this sending any more.</translation>
         </message>
+        <message>
+            <source>« %1 » n'a pas été appliqué : Entrée sur la liste applique le choix affiché.</source>
+            <translation>“%1” was not applied: Return on the list applies the choice shown.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornSaveProfile</name>

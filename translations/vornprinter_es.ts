@@ -2935,6 +2935,10 @@ Corrija la dirección.</translation>
             <source>Plus aucun profil n'est appliqué à cet envoi.</source>
             <translation>Ya no se aplica ningún perfil a este envío.</translation>
         </message>
+        <message>
+            <source>« %1 » n'a pas été appliqué : Entrée sur la liste applique le choix affiché.</source>
+            <translation>«%1» no se ha aplicado: Intro en la lista aplica la opción mostrada.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornSaveProfile</name>

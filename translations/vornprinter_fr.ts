@@ -2928,6 +2928,10 @@ Veuillez corriger l'adresse.</translation>
             <source>Plus aucun profil n'est appliqué à cet envoi.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>« %1 » n'a pas été appliqué : Entrée sur la liste applique le choix affiché.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornSaveProfile</name>
