@@ -211,6 +211,19 @@ private slots:
         QVERIFY2(sWrong.isEmpty(), qPrintable(sWrong));
         QVERIFY(walk(pWindow));
         QCOMPARE(oEvents.announcementsReadNow().mid(nFrom - 1), lSending);
+        // Of all that was said, the window's tree holds the last text only,
+        // hidden or not, so a reader walking every child finds no other.
+        int nInTree = 0;
+        std::function<void(QAccessibleInterface*)> fCount = [&](QAccessibleInterface* a_pObject) {
+            if (!a_pObject || !a_pObject->isValid())
+                return;
+            if (a_pObject->role() == QAccessible::Notification || a_pObject->role() == QAccessible::AlertMessage)
+                ++nInTree;
+            for (int i = 0; i < a_pObject->childCount(); ++i)
+                fCount(a_pObject->child(i));
+        };
+        fCount(QAccessible::queryAccessibleInterface(pWindow));
+        QVERIFY2(nInTree <= 1, qPrintable(QString::number(nInTree)));
 
         const QStringList lStale = oEvents.staleReads();
         for (const QString& sStale : lStale)
