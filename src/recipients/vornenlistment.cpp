@@ -153,7 +153,8 @@ void VornEnlistment::setUpNote()
     // Named for what it holds: the title over it belongs to its help,
     // which explains the field.
     pNote->setAccessibleName(tr("Message aux destinataires"));
-    widget(NoteInfo)->setAccessibleName(KSAccessibility::helpName(pNote->accessibleName()));
+    if (QWidget* pInfo = widget(NoteInfo))
+        pInfo->setAccessibleName(KSAccessibility::helpName(pNote->accessibleName()));
     showNoteLength(0);
 
     auto* pClear = widget<QPushButton>(ClearMailNote);

@@ -219,14 +219,19 @@ protected:
         if (eType == QEvent::KeyRelease) {
             if (!m_bTaken)
                 return false;
-            if (!pKey->isAutoRepeat())
-                goWhenClosed(true);
+            if (!pKey->isAutoRepeat()) {
+                m_bTaken = false;
+                if (!m_fShown())
+                    deleteLater();
+            }
             return true;
         }
-        if (m_bTaken)
-            return true; // held down
+        // Held down, the key repeats nothing.
+        if (m_bTaken && pKey->isAutoRepeat())
+            return true;
+        m_bTaken = false;
         if (!m_fShown()) {
-            goWhenClosed(false);
+            deleteLater();
             return false;
         }
         auto* pTarget = qobject_cast<QWidget*>(a_pWatched);
@@ -239,14 +244,6 @@ protected:
     }
 
 private:
-    void goWhenClosed(bool a_bReleased)
-    {
-        if (a_bReleased)
-            m_bTaken = false;
-        if (!m_bTaken && !m_fShown())
-            deleteLater();
-    }
-
     QWidget* const m_pControl;
     const std::function<bool()> m_fShown;
     const std::function<void()> m_fClose;
