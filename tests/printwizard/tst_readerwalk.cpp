@@ -17,6 +17,7 @@
 
 #include "wizardfixture.h"
 #include "common/accessibleevents.h"
+#include "common/accessibletree.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -213,17 +214,8 @@ private slots:
         QCOMPARE(oEvents.announcementsReadNow().mid(nFrom - 1), lSending);
         // Of all that was said, the window's tree holds the last text only,
         // hidden or not, so a reader walking every child finds no other.
-        int nInTree = 0;
-        std::function<void(QAccessibleInterface*)> fCount = [&](QAccessibleInterface* a_pObject) {
-            if (!a_pObject || !a_pObject->isValid())
-                return;
-            if (a_pObject->role() == QAccessible::Notification || a_pObject->role() == QAccessible::AlertMessage)
-                ++nInTree;
-            for (int i = 0; i < a_pObject->childCount(); ++i)
-                fCount(a_pObject->child(i));
-        };
-        fCount(QAccessible::queryAccessibleInterface(pWindow));
-        QVERIFY2(nInTree <= 1, qPrintable(QString::number(nInTree)));
+        const QStringList lInTree = saidInTree(pWindow);
+        QVERIFY2(lInTree.size() <= 1, qPrintable(lInTree.join(" | ")));
 
         const QStringList lStale = oEvents.staleReads();
         for (const QString& sStale : lStale)

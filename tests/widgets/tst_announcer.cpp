@@ -134,27 +134,6 @@ void TestAnnouncer::hiddenWindowSaysNothing()
     QVERIFY(oEvents.announcements().isEmpty());
 }
 
-namespace {
-
-// The texts said that the window's tree holds, shown or not: what a reader
-// that walks every child finds.
-QStringList textsInTree(QWidget* a_pWindow)
-{
-    QStringList lTexts;
-    std::function<void(QAccessibleInterface*)> fWalk = [&](QAccessibleInterface* a_pObject) {
-        if (!a_pObject || !a_pObject->isValid())
-            return;
-        if (a_pObject->role() == QAccessible::Notification || a_pObject->role() == QAccessible::AlertMessage)
-            lTexts << a_pObject->text(QAccessible::Name);
-        for (int i = 0; i < a_pObject->childCount(); ++i)
-            fWalk(a_pObject->child(i));
-    };
-    fWalk(QAccessible::queryAccessibleInterface(a_pWindow));
-    return lTexts;
-}
-
-} // namespace
-
 void TestAnnouncer::lastTextStaysInTheTree()
 {
     QWidget oWindow;
@@ -171,7 +150,7 @@ void TestAnnouncer::lastTextStaysInTheTree()
     });
     QCOMPARE(lNotifications, QStringList{"Second"});
     // The texts said before are not in the tree, hidden or not.
-    QCOMPARE(textsInTree(&oWindow), QStringList{"Second"});
+    QCOMPARE(vorntest::saidInTree(&oWindow), QStringList{"Second"});
     // However much is said, the window keeps a bounded number of the texts
     // said before, the latest ones, each still answering a late reader.
     vorntest::AccessibleEvents oEvents;
@@ -180,7 +159,7 @@ void TestAnnouncer::lastTextStaysInTheTree()
                                                                    : KSAnnouncer::Urgency::Polite);
     const QList<QWidget*> lKept = oWindow.findChildren<QWidget*>(KSAnnouncer::kObjectName);
     QVERIFY2(lKept.size() <= 20, qPrintable(QString::number(lKept.size())));
-    QCOMPARE(textsInTree(&oWindow), QStringList{"99"});
+    QCOMPARE(vorntest::saidInTree(&oWindow), QStringList{"99"});
     QCOMPARE(oEvents.announcementsReadNow().mid(80), QStringList({"80", "81", "82", "83", "84", "85", "86", "87",
                                                                    "88", "89", "90", "91", "92", "93", "94", "95",
                                                                    "96", "97", "98", "99"}));
@@ -244,7 +223,7 @@ void TestAnnouncer::goesWithWhatItSpeaksFor()
     QCOMPARE(shownTexts(&oWindow), QStringList());
     QCOMPARE(oEvents.announcementsReadLate(), QStringList{"Identifiant ou mot de passe incorrect."});
     // Nor hidden in the tree, once the program is back in its event loop.
-    QTRY_COMPARE(textsInTree(&oWindow), QStringList());
+    QTRY_COMPARE(vorntest::saidInTree(&oWindow), QStringList());
     // Shown again, the part says it again if it has to: what went stays gone.
     if (how != "gone") {
         pHolder->show();
