@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -40,6 +41,25 @@ namespace {
 int adj(float a_fLength)
 {
     return int(KSUtilities::adjustSizeForCurrentDPI(a_fLength));
+}
+
+// Draws the button's icon with a_nGap of room on its right, so that it stands
+// apart from the button's word as a space would, without a space in the word
+// (a reader would say it).
+void setIconGap(QAbstractButton* a_pButton, int a_nGap)
+{
+    if (a_pButton->icon().isNull())
+        return;
+    const QSize oSize = a_pButton->iconSize();
+    const qreal dRatio = a_pButton->devicePixelRatioF();
+    QPixmap oSpaced(QSize(oSize.width() + a_nGap, oSize.height()) * dRatio);
+    oSpaced.setDevicePixelRatio(dRatio);
+    oSpaced.fill(Qt::transparent);
+    QPainter oPainter(&oSpaced);
+    a_pButton->icon().paint(&oPainter, QRect(QPoint(0, 0), oSize));
+    oPainter.end();
+    a_pButton->setIcon(QIcon(oSpaced));
+    a_pButton->setIconSize(QSize(oSize.width() + a_nGap, oSize.height()));
 }
 } // namespace
 
@@ -107,6 +127,7 @@ VornEnlistment::~VornEnlistment()
 void VornEnlistment::setupUIComponents()
 {
     connectControls();
+    setIconGap(widget<QPushButton>(AddContactButton), adj(5));
     setUpNote();
     // Return in the address field adds the address; elsewhere it moves on.
     KSKeyboard::install(this, widget<QPushButton>(ValidateButton))->keepReturn(widget(ContactEdit));
