@@ -228,8 +228,9 @@ private:
 
     QWidget* screen() const { return m_pManager->m_pWindow->currentScreen; }
 
-    // "VornFilesPrinter MANAGE <path>" up to the login screen.
-    void startProgram(const QString& a_sPath)
+    // "VornFilesPrinter MANAGE <path>" up to the login screen; a window
+    // opened beside others of its document is titled with its number.
+    void startProgram(const QString& a_sPath, int a_nNumber = 1)
     {
         const VornLaunchRequest oRequest =
             VornStartup::parseCommandLine({"VornFilesPrinter", "-style", "x", "MANAGE", a_sPath});
@@ -238,7 +239,8 @@ private:
         QVERIFY(m_pManager->init());
         m_pManager->launch();
         QVERIFY(qobject_cast<VornPrinterLogin*>(screen()));
-        QCOMPARE(m_pManager->m_pWindow->windowTitle(), a_sPath);
+        QCOMPARE(m_pManager->m_pWindow->windowTitle(),
+                 a_nNumber > 1 ? QString::fromUtf8("%1 — %2").arg(a_sPath).arg(a_nNumber) : a_sPath);
     }
 
     void signIn()
@@ -1110,7 +1112,7 @@ private slots:
         // Open in the other window already: the user opens it anyway, as
         // another computer would without being asked.
         KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
-        startProgram(sOtherCopy);
+        startProgram(sOtherCopy, 2);
         VornManagerSecurity* pFirst = signInToTheScreen();
         QVERIFY(pFirst);
         const int nDeclarations = declarations(m_sContentName).size();
