@@ -745,8 +745,8 @@ It stays in effect until the program is closed. Check this file and the free spa
             <translation>E-mail, Group</translation>
         </message>
         <message>
-            <source> AJOUTER</source>
-            <translation> ADD</translation>
+            <source>AJOUTER</source>
+            <translation>ADD</translation>
         </message>
         <message>
             <source>ANNUAIRE</source>
@@ -1345,14 +1345,6 @@ For an optimal password, you can also use random generation.</translation>
             <translation>You will have to give them the password of this content by your own means. The password set for this content is:</translation>
         </message>
         <message>
-            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
-            <translation>You can open this window again with the button </translation>
-        </message>
-        <message>
-            <source> présent sur l'écran de sélection des destinataires</source>
-            <translation> on the recipients screen</translation>
-        </message>
-        <message>
             <source>Masquer</source>
             <translation>Hide</translation>
         </message>
@@ -1367,6 +1359,14 @@ For an optimal password, you can also use random generation.</translation>
         <message>
             <source>Afficher le mot de passe</source>
             <translation>Show the password</translation>
+        </message>
+        <message>
+            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton %1 présent sur l'écran de sélection des destinataires</source>
+            <translation>You can open this window again with the button %1 on the recipients screen</translation>
+        </message>
+        <message>
+            <source>« %1 »</source>
+            <translation>“%1”</translation>
         </message>
     </context>
     <context>
@@ -1894,6 +1894,10 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>Liste des destinataires</source>
             <translation>Recipient list</translation>
+        </message>
+        <message>
+            <source>Caractères restants dans le message : %1</source>
+            <translation>Characters left in the message: %1</translation>
         </message>
     </context>
     <context>
@@ -2533,6 +2537,14 @@ Please check this file or contact your support.</translation>
             <source>Fermer le message</source>
             <translation>Close the message</translation>
         </message>
+        <message>
+            <source>L'adresse e-mail de votre compte vornPASS</source>
+            <translation>The e-mail address of your vornPASS account</translation>
+        </message>
+        <message>
+            <source>Le mot de passe de votre compte vornPASS</source>
+            <translation>The password of your vornPASS account</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterModify</name>
@@ -2739,10 +2751,6 @@ Please correct the address.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
-        <message>
-            <source>Modifier un document existant</source>
-            <translation>Modify an existing document</translation>
-        </message>
         <message>
             <source>Modifier un autre document</source>
             <translation>Modify another document</translation>
@@ -2965,6 +2973,10 @@ Please correct the address.</translation>
         <message>
             <source>Plus aucun profil n'est appliqué à cet envoi.</source>
             <translation>No profile is applied to this sending any more.</translation>
+        </message>
+        <message>
+            <source>« %1 » n'a pas été appliqué : Entrée sur la liste applique le choix affiché.</source>
+            <translation>“%1” was not applied: Return on the list applies the choice shown.</translation>
         </message>
     </context>
     <context>
@@ -4286,8 +4298,8 @@ SETTINGS</translation>
             <translation>E-mail, Group</translation>
         </message>
         <message>
-            <source> AJOUTER</source>
-            <translation> ADD</translation>
+            <source>AJOUTER</source>
+            <translation>ADD</translation>
         </message>
         <message>
             <source>ANNUAIRE</source>

@@ -745,8 +745,8 @@ Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el es
             <translation>Correo, Grupo</translation>
         </message>
         <message>
-            <source> AJOUTER</source>
-            <translation> AÑADIR</translation>
+            <source>AJOUTER</source>
+            <translation>AÑADIR</translation>
         </message>
         <message>
             <source>ANNUAIRE</source>
@@ -1345,14 +1345,6 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <translation>Deberá proporcionarles la contraseña de este contenido por sus propios medios. La contraseña definida para este contenido es:</translation>
         </message>
         <message>
-            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
-            <translation>Podrá volver a abrir esta ventana con el botón </translation>
-        </message>
-        <message>
-            <source> présent sur l'écran de sélection des destinataires</source>
-            <translation> de la pantalla de selección de destinatarios</translation>
-        </message>
-        <message>
             <source>Masquer</source>
             <translation>Ocultar</translation>
         </message>
@@ -1367,6 +1359,14 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
         <message>
             <source>Afficher le mot de passe</source>
             <translation>Mostrar la contraseña</translation>
+        </message>
+        <message>
+            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton %1 présent sur l'écran de sélection des destinataires</source>
+            <translation>Podrá volver a abrir esta ventana con el botón %1 de la pantalla de selección de destinatarios</translation>
+        </message>
+        <message>
+            <source>« %1 »</source>
+            <translation>«%1»</translation>
         </message>
     </context>
     <context>
@@ -1894,6 +1894,10 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>Liste des destinataires</source>
             <translation>Lista de destinatarios</translation>
+        </message>
+        <message>
+            <source>Caractères restants dans le message : %1</source>
+            <translation>Caracteres restantes en el mensaje: %1</translation>
         </message>
     </context>
     <context>
@@ -2533,6 +2537,14 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
             <source>Fermer le message</source>
             <translation>Cerrar el mensaje</translation>
         </message>
+        <message>
+            <source>L'adresse e-mail de votre compte vornPASS</source>
+            <translation>La dirección de correo electrónico de su cuenta vornPASS</translation>
+        </message>
+        <message>
+            <source>Le mot de passe de votre compte vornPASS</source>
+            <translation>La contraseña de su cuenta vornPASS</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterModify</name>
@@ -2739,10 +2751,6 @@ Corrija la dirección.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
-        <message>
-            <source>Modifier un document existant</source>
-            <translation>Modificar un documento existente</translation>
-        </message>
         <message>
             <source>Modifier un autre document</source>
             <translation>Modificar otro documento</translation>
@@ -2965,6 +2973,10 @@ Corrija la dirección.</translation>
         <message>
             <source>Plus aucun profil n'est appliqué à cet envoi.</source>
             <translation>Ya no se aplica ningún perfil a este envío.</translation>
+        </message>
+        <message>
+            <source>« %1 » n'a pas été appliqué : Entrée sur la liste applique le choix affiché.</source>
+            <translation>«%1» no se ha aplicado: Intro en la lista aplica la opción mostrada.</translation>
         </message>
     </context>
     <context>
@@ -4286,8 +4298,8 @@ PREDETERMINADA</translation>
             <translation>Correo, Grupo</translation>
         </message>
         <message>
-            <source> AJOUTER</source>
-            <translation> AÑADIR</translation>
+            <source>AJOUTER</source>
+            <translation>AÑADIR</translation>
         </message>
         <message>
             <source>ANNUAIRE</source>

@@ -745,7 +745,7 @@ Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la 
             <translation type="unfinished" />
         </message>
         <message>
-            <source> AJOUTER</source>
+            <source>AJOUTER</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -1343,14 +1343,6 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> présent sur l'écran de sélection des destinataires</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Masquer</source>
             <translation type="unfinished" />
         </message>
@@ -1364,6 +1356,14 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
         </message>
         <message>
             <source>Afficher le mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton %1 présent sur l'écran de sélection des destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>« %1 »</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -1884,6 +1884,10 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         </message>
         <message>
             <source>Liste des destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Caractères restants dans le message : %1</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -2524,6 +2528,14 @@ Vérifiez ce fichier ou contactez votre support.</translation>
             <source>Fermer le message</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>L'adresse e-mail de votre compte vornPASS</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le mot de passe de votre compte vornPASS</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterModify</name>
@@ -2730,10 +2742,6 @@ Veuillez corriger l'adresse.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
-        <message>
-            <source>Modifier un document existant</source>
-            <translation>Modifier un document existant</translation>
-        </message>
         <message>
             <source>Modifier un autre document</source>
             <translation>Modifier un autre document</translation>
@@ -2955,6 +2963,10 @@ Veuillez corriger l'adresse.</translation>
         </message>
         <message>
             <source>Plus aucun profil n'est appliqué à cet envoi.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>« %1 » n'a pas été appliqué : Entrée sur la liste applique le choix affiché.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -4268,7 +4280,7 @@ PAR DÉFAUT</translation>
             <translation type="unfinished" />
         </message>
         <message>
-            <source> AJOUTER</source>
+            <source>AJOUTER</source>
             <translation type="unfinished" />
         </message>
         <message>

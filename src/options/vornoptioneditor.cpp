@@ -1,5 +1,6 @@
 #include "vornoptioneditor.h"
 
+#include "widgets/ksaccessibility.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
@@ -26,6 +27,8 @@ void VornOptionEditor::setupEditor(QPushButton* a_pSave, QPushButton* a_pCancel,
     connect(a_pCancel, &QPushButton::clicked, this, &VornOptionEditor::cancel);
     connect(a_pDefault, &QPushButton::clicked, this, &VornOptionEditor::resetToDefault);
     a_pDefault->setToolTip(tr("Réinitialiser la configuration par défaut"));
+    // Its text takes two lines; a reader is told it as one.
+    a_pDefault->setAccessibleName(KSAccessibility::plainText(a_pDefault->text()));
     KSKeyboard::install(this, a_pSave, a_pCancel)->askBeforeEscape([this] { return m_fChanged && m_fChanged(); });
 }
 

@@ -150,12 +150,30 @@ bool VornProfileList::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
     case QEvent::FocusOut: {
         const Qt::FocusReason eReason = static_cast<QFocusEvent*>(a_pEvent)->reason();
         if (eReason != Qt::PopupFocusReason && eReason != Qt::ActiveWindowFocusReason && !m_bAsking && !m_bBusy)
-            showApplied();
+            leaveBrowsed();
         return false;
     }
     default:
         return false;
     }
+}
+
+void VornProfileList::leaveBrowsed()
+{
+    const int nShown = m_pProfiles->currentIndex();
+    const bool bBrowsed = nShown >= 0 && m_pProfiles->itemData(nShown).toInt() != m_nAppliedId;
+    const QString sShown = m_pProfiles->itemText(nShown);
+    showApplied();
+    if (!bBrowsed)
+        return;
+    // The box shows the applied one again: the entry the keys left in it was
+    // only looked at, which a reader is told once the focus has landed
+    // where it goes.
+    QTimer::singleShot(0, this, [this, sShown] {
+        KSAnnouncer::announce(&m_oScreen, tr("« %1 » n'a pas été appliqué : Entrée sur la liste applique le choix "
+                                             "affiché.")
+                                              .arg(KSOutsideText::isolated(sShown)));
+    });
 }
 
 void VornProfileList::activated(int a_nIndex)

@@ -21,7 +21,7 @@ class VornController;
 // the user picks it: Return, Enter or Space on the box, or a pick in its open
 // list. Arrows and letters on the closed box only move the entry shown (the
 // wheel there changes nothing), and leaving the box puts the applied one
-// back. A pick that would drop recipients or rights set by hand asks first,
+// back, saying that the entry left shown was not applied. A pick that would drop recipients or rights set by hand asks first,
 // on keeping them. Deleting the applied profile deletes the saved profile
 // only: the sending keeps its recipients and options. While a load or a
 // deletion runs, the screen is told to keep its controls waiting and the
@@ -57,6 +57,9 @@ private:
     // The box shows the applied profile, "Aucun profil" and the delete
     // button only while one is applied.
     void showApplied();
+    // The focus leaves the box: it shows the applied profile again, and a
+    // reader is told that an entry the keys left in it was not applied.
+    void leaveBrowsed();
     void setBusy(bool a_bBusy);
     // Lays the delete button over the box, where the layout put the box.
     void placeDelete();

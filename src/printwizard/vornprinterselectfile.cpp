@@ -50,7 +50,8 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
     m_pUi->infoBtn->move(m_pUi->modifyDocument->minimumWidth() - (3 * m_pUi->infoBtn->minimumWidth()) / 2,
                          (m_pUi->modifyDocument->minimumHeight() - m_pUi->infoBtn->minimumHeight()) / 2);
     m_pUi->infoBtn->show();
-    setModifyText(m_pUi->modifyDocument->text());
+    m_sNewDocumentText = m_pUi->modifyDocument->text();
+    setModifyText(m_sNewDocumentText);
     // The update link, its help and the profile's delete button are reached
     // with Tab too, in the order they stand.
     KSTabStop::add({m_pUi->deleteProfile, m_pUi->modifyDocument, m_pUi->infoBtn});
@@ -106,7 +107,7 @@ void VornPrinterSelectFile::updateScreen()
         showExistingDocument();
     } else {
         m_bNewDocument = true;
-        setModifyText(tr("Modifier un document existant"));
+        setModifyText(m_sNewDocumentText);
         m_pUi->lastDocContainer->hide();
     }
     // Back from the picker: the button may open it again.
@@ -128,7 +129,7 @@ void VornPrinterSelectFile::cancelModification()
     if (!pAlive || !bReplace)
         return;
     m_pUi->lastDocContainer->hide();
-    setModifyText(tr("Modifier un document existant"));
+    setModifyText(m_sNewDocumentText);
     m_oController.m_sContentName.clear();
     m_oController.m_sVersion.clear();
     // What the chosen document's options brought goes with it.

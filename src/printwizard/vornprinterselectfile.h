@@ -57,6 +57,9 @@ private:
     std::unique_ptr<Ui::selectFile> m_pUi;
     VornPrinterController& m_oController;
     bool m_bNewDocument = true;
+    // The update button's text while no stored document is chosen, as its
+    // form names it.
+    QString m_sNewDocumentText;
     QLabel* m_pInfo = nullptr;
     QString m_sDocumentId;
     VornProfileList* m_pProfiles = nullptr;

@@ -51,6 +51,7 @@ VornManagerController::~VornManagerController()
     // Only once no update can still leave: until then the document is this
     // window's. Its file goes with the last window that holds it.
     m_oDocumentHold.leave(m_nOpenDocuments, m_oOpenName);
+    m_oNumberHold.forget(m_nOpenDocuments, m_oNumberName);
     if (m_nOpenDocuments >= 0)
         ::close(m_nOpenDocuments);
 }
@@ -143,16 +144,39 @@ bool VornManagerController::holdDocument()
     if (m_nOpenDocuments < 0)
         return openAnyway(unusableFolderText(oUnusable));
     // Two copies of one document are one document on the service.
-    m_oOpenName = QCryptographicHash::hash(QByteArray::number(m_nCompanyId) + '\n' + m_sContentName.toUtf8(),
-                                           QCryptographicHash::Sha256)
-                      .toHex()
-                  + ".open";
+    const QByteArray oDocument =
+        QCryptographicHash::hash(QByteArray::number(m_nCompanyId) + '\n' + m_sContentName.toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex();
+    m_oOpenName = oDocument + ".open";
     // Every window of the document holds it, those opened anyway too, so
     // that each is seen by the next.
     const VornHold::Claim eClaim = VornHold::shareNamed(m_nOpenDocuments, m_oOpenName, m_oDocumentHold);
     if (eClaim == VornHold::Claim::Taken)
         return true;
-    return openAnyway(eClaim == VornHold::Claim::Held ? openElsewhereText() : unsureOpenText());
+    // Quitting loses nothing yet: Return may press it.
+    if (!openAnyway(eClaim == VornHold::Claim::Held ? openElsewhereText() : unsureOpenText()))
+        return false;
+    // Opened anyway beside another window of the document: the first number
+    // that no other window of it holds tells this one from the others, as a
+    // desktop tells two windows of one file apart. Where nothing can be told,
+    // the window has no number.
+    for (int nNumber = 2; eClaim == VornHold::Claim::Held && nNumber <= kMostWindowNumbers; ++nNumber) {
+        const QByteArray oName = oDocument + '-' + QByteArray::number(nNumber) + ".open";
+        const VornHold::Claim eNumber = VornHold::holdNamed(m_nOpenDocuments, oName, m_oNumberHold);
+        if (eNumber == VornHold::Claim::Taken) {
+            m_nWindowNumber = nNumber;
+            m_oNumberName = oName;
+        }
+        if (eNumber != VornHold::Claim::Held)
+            break;
+    }
+    return true;
+}
+
+QString VornManagerController::numbered(const QString& a_sText) const
+{
+    return m_nWindowNumber > 1 ? QStringLiteral("%1 \u2014 %2").arg(a_sText).arg(m_nWindowNumber) : a_sText;
 }
 
 void VornManagerController::launch()
@@ -162,7 +186,7 @@ void VornManagerController::launch()
     m_pWindow = new VornPrinterWindow(*this, false);
     m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
     m_pWindow->setScreen(m_pLoginScreen);
-    m_pWindow->setWindowTitle(m_sContainerPath);
+    m_pWindow->setWindowTitle(numbered(m_sContainerPath));
     nameWindow(QFileInfo(m_sContainerPath).fileName());
     connect(m_pWindow, &VornPrinterWindow::closeVornPrinter, this, [this] { closeVornPrinter(false); });
 
@@ -177,7 +201,7 @@ void VornManagerController::launch()
 void VornManagerController::nameWindow(const QString& a_sDocument)
 {
     // A reader hears what the window is for, not the file's whole path.
-    m_pWindow->setAccessibleName(tr("Gérer « %1 »").arg(a_sDocument));
+    m_pWindow->setAccessibleName(numbered(tr("Gérer « %1 »").arg(a_sDocument)));
 }
 
 void VornManagerController::tell(const QString& a_sText)
@@ -281,7 +305,7 @@ void VornManagerController::showSecurity()
         documentPreparationErrorSlot(tr("Erreur lors du déchiffrement de certaines données"));
         return;
     }
-    m_pWindow->setWindowTitle(m_sTitle);
+    m_pWindow->setWindowTitle(numbered(m_sTitle));
     nameWindow(m_sTitle.isEmpty() ? QFileInfo(m_sContainerPath).fileName() : m_sTitle);
     m_pSecurityScreen = new VornManagerSecurity(*this, m_pWindow);
     m_pWindow->setScreen(m_pSecurityScreen);

@@ -130,6 +130,14 @@ private:
     int m_nOpenDocuments = -1;
     QByteArray m_oOpenName;
     VornHold m_oDocumentHold;
+    // A window opened beside another of the same document holds its number
+    // there too (m_oNumberName), and its title and name carry it
+    // ("Budget — 2"); the first window has none.
+    static constexpr int kMostWindowNumbers = 99;
+    int m_nWindowNumber = 1;
+    QByteArray m_oNumberName;
+    VornHold m_oNumberHold;
+    QString numbered(const QString& a_sText) const;
 };
 
 } // namespace kestrane

@@ -5,6 +5,7 @@
 #include "app/vorncontroller.h"
 #include "core/vornsettingsfile.h"
 #include "recipients/vornpasswordshare.h"
+#include "recipients/vornprinterenlistment.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
@@ -39,10 +40,16 @@ VornAlternateSecurityAlert::VornAlternateSecurityAlert(VornController& a_oContro
                      .toHtmlEscaped()));
     m_pUi->passwordSendExpl->setText(tr("Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. "
                                         "Le mot de passe qui a été défini pour ce contenu est le suivant :"));
+    // The button's icon where the sentence names the button (%1); a reader
+    // is told its name there.
+    const QString sAgain = tr("Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton %1 présent sur l'écran "
+                              "de sélection des destinataires");
     m_pUi->openAgainDesc->setText(
-        QStringLiteral("<p>%1<img src=\":/images/Resources/greenLockMini.png\" height=\"12\"/>%2</p>")
-            .arg(tr("Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton ").toHtmlEscaped(),
-                 tr(" présent sur l'écran de sélection des destinataires").toHtmlEscaped()));
+        QStringLiteral("<p>%1</p>")
+            .arg(sAgain.toHtmlEscaped().arg(
+                QStringLiteral("<img src=\":/images/Resources/greenLockMini.png\" height=\"12\"/>"))));
+    m_pUi->openAgainDesc->setAccessibleName(
+        sAgain.arg(tr("« %1 »").arg(VornPrinterEnlistment::protectionButtonName())));
     m_pUi->hidePassword->setText(tr("Masquer"));
     // What a press does next, and to what: the text alone says "Masquer".
     m_pUi->hidePassword->setAccessibleName(tr("Masquer le mot de passe"));

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -43,6 +44,25 @@ namespace {
 int adj(float a_fLength)
 {
     return int(KSUtilities::adjustSizeForCurrentDPI(a_fLength));
+}
+
+// Draws the button's icon with a_nGap of room on its right, so that it stands
+// apart from the button's word as a space would, without a space in the word
+// (a reader would say it).
+void setIconGap(QAbstractButton* a_pButton, int a_nGap)
+{
+    if (a_pButton->icon().isNull())
+        return;
+    const QSize oSize = a_pButton->iconSize();
+    const qreal dRatio = a_pButton->devicePixelRatioF();
+    QPixmap oSpaced(QSize(oSize.width() + a_nGap, oSize.height()) * dRatio);
+    oSpaced.setDevicePixelRatio(dRatio);
+    oSpaced.fill(Qt::transparent);
+    QPainter oPainter(&oSpaced);
+    a_pButton->icon().paint(&oPainter, QRect(QPoint(0, 0), oSize));
+    oPainter.end();
+    a_pButton->setIcon(QIcon(oSpaced));
+    a_pButton->setIconSize(QSize(oSize.width() + a_nGap, oSize.height()));
 }
 } // namespace
 
@@ -110,6 +130,7 @@ VornEnlistment::~VornEnlistment()
 void VornEnlistment::setupUIComponents()
 {
     connectControls();
+    setIconGap(widget<QPushButton>(AddContactButton), adj(5));
     setUpNote();
     // Return in the address field adds the address; elsewhere it moves on.
     KSKeyboard::install(this, widget<QPushButton>(ValidateButton))->keepReturn(widget(ContactEdit));
@@ -153,8 +174,12 @@ void VornEnlistment::setUpNote()
     auto* pNote = widget<QPlainTextEdit>(MailNote);
     // The note is one field among others: Tab goes on to the buttons under it.
     pNote->setTabChangesFocus(true);
-    // Named for what it holds: the title over it belongs to its help.
+    // Named for what it holds: the title over it belongs to its help,
+    // which explains the field.
     pNote->setAccessibleName(tr("Message aux destinataires"));
+    if (QWidget* pInfo = widget(NoteInfo))
+        pInfo->setAccessibleName(KSAccessibility::helpName(pNote->accessibleName()));
+    showNoteLength(0);
 
     auto* pClear = widget<QPushButton>(ClearMailNote);
     pClear->hide();
@@ -1046,8 +1071,17 @@ void VornEnlistment::mailNoteChanged()
         pNote->setPlainText(sNote);
         pNote->moveCursor(QTextCursor::End);
     }
-    widget<QLabel>(MailNoteLength)->setText(QString::number(MAX_NOTE_LENGTH - sNote.size()));
+    showNoteLength(sNote.size());
     widget(ClearMailNote)->setVisible(!sNote.isEmpty());
+}
+
+void VornEnlistment::showNoteLength(int a_nLength)
+{
+    const int nLeft = MAX_NOTE_LENGTH - a_nLength;
+    auto* pCount = widget<QLabel>(MailNoteLength);
+    pCount->setText(QString::number(nLeft));
+    // The number alone says not what it counts.
+    pCount->setAccessibleName(tr("Caractères restants dans le message : %1").arg(nLeft));
 }
 
 void VornEnlistment::updateController()

@@ -207,6 +207,8 @@ protected:
     VornDirectories m_mDirectories;
 
 private:
+    // The count of what the message may still hold, named for what it counts.
+    void showNoteLength(int a_nLength);
     void setupUIComponents();
     // The steps of setupUIComponents, in their order.
     void connectControls();

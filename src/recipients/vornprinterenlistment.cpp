@@ -44,11 +44,16 @@ VornPrinterEnlistment::VornPrinterEnlistment(VornController& a_oController, bool
     // The protection notice sends the user to this button: the keyboard
     // reaches it where it stands, between the receipts and the rights.
     KSTabStop::add(m_pUi->alternateSecurity);
-    m_pUi->alternateSecurity->setAccessibleName(tr("Protection des destinataires sans compte"));
+    m_pUi->alternateSecurity->setAccessibleName(protectionButtonName());
     KSTabStop::chain(m_pUi->ackInfo, {m_pUi->alternateSecurity});
 }
 
 VornPrinterEnlistment::~VornPrinterEnlistment() = default;
+
+QString VornPrinterEnlistment::protectionButtonName()
+{
+    return tr("Protection des destinataires sans compte");
+}
 
 void VornPrinterEnlistment::showProtectionAlert(bool a_bOfferPreference)
 {

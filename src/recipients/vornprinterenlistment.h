@@ -21,6 +21,9 @@ public:
     VornPrinterEnlistment(VornController& a_oController, bool a_bManage, QWidget* a_pParent = nullptr);
     ~VornPrinterEnlistment() override;
 
+    // The name of the button that opens the protection notice again.
+    static QString protectionButtonName();
+
     // Shows the protection button for a protection mode other than 0 and
     // applies the mode to every row.
     void updateSecurityMode();

@@ -80,6 +80,10 @@ VornPrinterLogin::VornPrinterLogin(VornController& a_oController, QWidget* a_pPa
     m_pUi->errorContainer->hide();
     // The cross is an icon: a reader hears what it does.
     m_pUi->closeError->setAccessibleName(tr("Fermer le message"));
+    // Named by the hints they show; without a description of their own, Qt
+    // would give that hint again as their description.
+    m_pUi->username->setAccessibleDescription(tr("L'adresse e-mail de votre compte vornPASS"));
+    m_pUi->password->setAccessibleDescription(tr("Le mot de passe de votre compte vornPASS"));
     m_pUi->username->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_pUi->password->setAttribute(Qt::WA_MacShowFocusRect, false);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -15,8 +15,8 @@ const char* const KSAnnouncer::kObjectName = "ksAnnouncement";
 
 namespace {
 
-// How many of a window's last announcements stay after a newer one, hidden:
-// a reader that asks late for what it was told to say, the program having
+// How many of a window's last announcements stay after a newer one, out of
+// its tree: a reader that asks late for what it was told to say, the program having
 // been busy meanwhile, still finds each one's own text.
 const int kKept = 20;
 // How long a text said in turn stays the window's last: a reader has come
@@ -26,6 +26,12 @@ const int kTurnMs = 1500;
 int g_nTurnMs = -1;
 
 const char* const kTurnsName = "ksAnnouncementTurns";
+const char* const kSaidName = "ksAnnouncementsSaid";
+
+class Announcement;
+
+// Keeps what a window said before its last text, out of its tree.
+void keepSaid(QWidget* a_pWindow, Announcement* a_pAnnouncement);
 
 // One announcement: a widget that draws nothing and takes neither the
 // pointer nor the keys, whose text and urgency are set as it is made and
@@ -42,12 +48,20 @@ public:
         setFocusPolicy(Qt::NoFocus);
         for (QWidget* pFrom : a_lFrom) {
             pFrom->installEventFilter(this);
-            connect(pFrom, &QObject::destroyed, this, &QWidget::hide);
+            connect(pFrom, &QObject::destroyed, this, &Announcement::retireSoon);
         }
     }
 
     const QString m_sText;
     const bool m_bUrgent;
+
+    // Out of the window's tree: a reader reviewing the window no longer
+    // finds it, one that asks for its name late still gets its text.
+    void retire()
+    {
+        if (QWidget* pWindow = parentWidget())
+            keepSaid(pWindow, this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* a_pEvent) override
@@ -55,10 +69,60 @@ protected:
         // Hidden by the program (a window minimised is hidden by the system,
         // and shows the same again).
         if (a_pEvent->type() == QEvent::Hide && !a_pEvent->spontaneous() && !isHidden())
-            hide();
+            retireSoon();
         return false;
     }
+
+private:
+    // Hidden at once, out of the tree once the program is back in its event
+    // loop: what hides or goes may be the window itself, in its destructor.
+    void retireSoon()
+    {
+        hide();
+        QMetaObject::invokeMethod(this, &Announcement::retire, Qt::QueuedConnection);
+    }
 };
+
+// What a window said before its last text: widgets of no window, so that no
+// reader finds them in its tree, which still answer with their text a reader
+// that asks late for what it was told to say. They go with the window.
+class Said : public QObject
+{
+public:
+    explicit Said(QWidget* a_pWindow) : QObject(a_pWindow) { setObjectName(QLatin1String(kSaidName)); }
+    ~Said() override
+    {
+        for (const QPointer<Announcement>& pKept : qAsConst(m_lKept))
+            delete pKept.data();
+    }
+
+    void keep(Announcement* a_pAnnouncement)
+    {
+        a_pAnnouncement->hide();
+        a_pAnnouncement->setParent(nullptr);
+        m_lKept.append(a_pAnnouncement);
+        while (m_lKept.size() > kKept) {
+            if (Announcement* pOldest = m_lKept.takeFirst()) {
+                KSAccessibility::renewObject(pOldest);
+                delete pOldest;
+            }
+        }
+    }
+
+private:
+    QList<QPointer<Announcement>> m_lKept;
+};
+
+void keepSaid(QWidget* a_pWindow, Announcement* a_pAnnouncement)
+{
+    Said* pSaid = nullptr;
+    for (QObject* pChild : a_pWindow->children())
+        if (pChild->objectName() == QLatin1String(kSaidName))
+            pSaid = dynamic_cast<Said*>(pChild);
+    if (!pSaid)
+        pSaid = new Said(a_pWindow);
+    pSaid->keep(a_pAnnouncement);
+}
 
 class AnnouncementObject : public QAccessibleWidget
 {
@@ -98,13 +162,9 @@ void say(QWidget* a_pWindow, const QList<QWidget*>& a_lFrom, const QString& a_sT
         if (Announcement* pAnnouncement = announcementOf(pChild))
             lBefore << pAnnouncement;
     // The tree holds what was said last; each earlier one keeps its text,
-    // hidden, until enough were said after it.
+    // out of the tree, until enough were said after it.
     for (Announcement* pAnnouncement : qAsConst(lBefore))
-        pAnnouncement->hide();
-    for (int i = 0; i <= lBefore.size() - kKept; ++i) {
-        KSAccessibility::renewObject(lBefore.at(i));
-        delete lBefore.at(i);
-    }
+        pAnnouncement->retire();
     // A new object for each text, made whole before it joins the window so
     // that its accessible object is made from what it is: a reader that
     // asks for its name, however late, is told this text, and its role

@@ -17,8 +17,9 @@ namespace kestrane {
 // comes to it, later when the program was busy: so each text has an object
 // of its own, whose name is that text and whose role is the one it was made
 // with. The last one stays in the tree while what it speaks for shows, so a
-// reader who looks for it finds what was said; the ones before stay hidden
-// a while, still answering.
+// reader who looks for it finds what was said; the ones before, and the last
+// once what it speaks for hides, leave the tree and stay a while, out of
+// it, still answering.
 class KSAnnouncer
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "ksaccessibility.h"
 #include "ksannouncer.h"
+#include "kstabstop.h"
 #include "ksutilities.h"
 
 #include <QAccessible>
@@ -152,6 +153,8 @@ void KSHoverLabel::showHelp()
     if (m_bShown)
         return;
     m_bShown = true;
+    KSTabStop::closeOnEscape(
+        this, [this] { return m_bShown; }, [this] { hideHelp(); });
     if (!m_poPopupParent) {
         emit enterSignal();
         return;

@@ -33,7 +33,9 @@ public:
     int m_nPopupWidth;
 
     // What the mouse does by entering and leaving, for the keyboard: the help
-    // shows until asked again or until the focus leaves the label.
+    // shows until asked again or until the focus leaves the label. However
+    // it shows, Escape in its window closes it first
+    // (KSTabStop::closeOnEscape).
     void toggleHelp();
     bool helpShown() const { return m_bShown; }
     // A lock over an option that cannot be changed: a_sWhy is its help.

@@ -104,20 +104,6 @@ QAbstractButton* KSKeyboard::cancelTarget() const
     return nullptr;
 }
 
-bool KSKeyboard::closeHelp()
-{
-    bool bClosed = false;
-    for (KSHoverLabel* pHelp : m_pScreen->findChildren<KSHoverLabel*>()) {
-        if (pHelp->helpShown() && pHelp->isVisible()) {
-            pHelp->toggleHelp();
-            bClosed = true;
-        }
-    }
-    if (bClosed)
-        m_nTakenKey = Qt::Key_Escape;
-    return bClosed;
-}
-
 bool KSKeyboard::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
 {
     if (a_pWatched != m_pScreen)
@@ -141,8 +127,6 @@ bool KSKeyboard::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
     QAbstractButton* pTarget = nullptr;
     if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter)
         pTarget = returnTarget();
-    else if (nKey == Qt::Key_Escape && closeHelp())
-        return true;
     else if (nKey == Qt::Key_Escape)
         pTarget = cancelTarget();
     if (!pTarget)

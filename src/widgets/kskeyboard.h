@@ -15,9 +15,9 @@ namespace kestrane {
 // Lets a screen be finished from the keyboard while its buttons keep the look
 // and focus rules of a mouse-driven form. Return or Enter that the focused
 // field leaves unused presses the focused push button, else the screen's main
-// button; with no focused control at all it does nothing. Escape closes the
-// help the screen shows, if any, else presses its cancel button, asking first
-// on a screen whose cancel would drop changes. Hidden or disabled buttons are
+// button; with no focused control at all it does nothing. Escape presses its
+// cancel button, asking first on a screen whose cancel would drop changes (an
+// open help takes Escape first: KSTabStop::closeOnEscape). Hidden or disabled buttons are
 // left alone, so a key never does what a click could not.
 class KSKeyboard : public QObject
 {
@@ -56,8 +56,6 @@ private:
     // Whether Escape may press the cancel button: no change to drop, or the
     // user said to drop it.
     bool mayDropChanges();
-    // Closes every help shown on the screen; false when none was.
-    bool closeHelp();
 
     QWidget* m_pScreen;
     QList<QPointer<QAbstractButton>> m_lMain;

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QStyle>
 
 namespace kestrane {
@@ -51,6 +53,50 @@ private:
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
+// The arrows of a list of tabs, as everywhere tabs are: Left and Right go to
+// the tab beside the focused one and show its page (at either end the
+// focus stays), the other tabs being hidden or disabled passed over.
+class TabArrows : public QObject
+{
+public:
+    TabArrows(QWidget* a_pList, const QList<QAbstractButton*>& a_lTabs) : QObject(a_pList)
+    {
+        for (QAbstractButton* pTab : a_lTabs) {
+            m_lTabs << pTab;
+            pTab->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override
+    {
+        if (a_pEvent->type() != QEvent::KeyPress)
+            return false;
+        auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
+        const int nKey = pKey->key();
+        if ((nKey != Qt::Key_Left && nKey != Qt::Key_Right)
+            || (pKey->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* pFrom = qobject_cast<QAbstractButton*>(a_pWatched);
+        const int nFrom = m_lTabs.indexOf(pFrom);
+        if (nFrom < 0)
+            return false;
+        const bool bForward = (nKey == Qt::Key_Right) != (pFrom->layoutDirection() == Qt::RightToLeft);
+        for (int i = nFrom + (bForward ? 1 : -1); i >= 0 && i < m_lTabs.size(); i += bForward ? 1 : -1) {
+            QAbstractButton* pTab = m_lTabs.at(i);
+            if (!pTab || !pTab->isVisible() || !pTab->isEnabled())
+                continue;
+            pTab->setFocus(bForward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            pTab->click();
+            break;
+        }
+        return true;
+    }
+
+private:
+    QList<QPointer<QAbstractButton>> m_lTabs;
+};
+
 QAccessibleInterface* pageTabFactory(const QString&, QObject* a_pObject)
 {
     auto* pWidget = qobject_cast<QWidget*>(a_pObject);
@@ -78,6 +124,7 @@ void KSPageTabs::mark(QWidget* a_pList, const QList<QAbstractButton*>& a_lTabs)
         pTab->setProperty(kPageTab, true);
         KSAccessibility::renewObject(pTab);
     }
+    new TabArrows(a_pList, a_lTabs);
 }
 
 void KSPageTabs::select(QAbstractButton* a_pTab)

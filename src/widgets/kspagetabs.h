@@ -13,7 +13,8 @@ namespace kestrane {
 // checkable (a checkable button is told as a check box, and each click on it
 // as a change of "checked"): the screen selects the tab of the page it shows,
 // which style sheets draw with QPushButton[ksSelected="true"], and a reader
-// is told the new tab selected and the old one no longer.
+// is told the new tab selected and the old one no longer. Left and Right on
+// a tab go to the tab beside it and show its page, as they do on any tabs.
 namespace KSPageTabs {
 
 // a_lTabs, children of a_pList, are its tabs.

@@ -287,7 +287,78 @@ bool isOwnToolTip(const QWidget* a_pControl)
     return QToolTip::isVisible() && !a_pControl->toolTip().isEmpty() && QToolTip::text() == a_pControl->toolTip();
 }
 
+const char* const kEscapeClosesName = "ksEscapeClosesHelp";
+
+// Watches the keys of the whole application while a control's help shows:
+// Escape struck in the control's window closes the help and goes no further,
+// nor does its release. Installed again each time the help shows, so that
+// it comes before the filters installed since (a tooltip's own, which hides
+// it at any key and lets the key on). It goes once the help no longer shows.
+class EscapeClosesHelp : public QObject
+{
+public:
+    EscapeClosesHelp(QWidget* a_pControl, std::function<bool()> a_fShown, std::function<void()> a_fClose)
+        : QObject(a_pControl), m_pControl(a_pControl), m_fShown(std::move(a_fShown)), m_fClose(std::move(a_fClose))
+    {
+        setObjectName(QLatin1String(kEscapeClosesName));
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override
+    {
+        const QEvent::Type eType = a_pEvent->type();
+        if (eType != QEvent::KeyPress && eType != QEvent::KeyRelease)
+            return false;
+        auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
+        if (pKey->key() != Qt::Key_Escape)
+            return false;
+        if (eType == QEvent::KeyRelease) {
+            if (!m_bTaken)
+                return false;
+            if (!pKey->isAutoRepeat()) {
+                m_bTaken = false;
+                if (!m_fShown())
+                    deleteLater();
+            }
+            return true;
+        }
+        // Held down, the key repeats nothing.
+        if (m_bTaken && pKey->isAutoRepeat())
+            return true;
+        m_bTaken = false;
+        if (!m_fShown()) {
+            deleteLater();
+            return false;
+        }
+        auto* pTarget = qobject_cast<QWidget*>(a_pWatched);
+        if (!pTarget || pTarget->window() != m_pControl->window()
+            || (pKey->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        m_bTaken = true;
+        m_fClose();
+        return true;
+    }
+
+private:
+    QWidget* const m_pControl;
+    const std::function<bool()> m_fShown;
+    const std::function<void()> m_fClose;
+    // The press was taken: its release is too.
+    bool m_bTaken = false;
+};
+
 } // namespace
+
+void KSTabStop::closeOnEscape(QWidget* a_pControl, std::function<bool()> a_fShown, std::function<void()> a_fClose)
+{
+    if (!a_pControl)
+        return;
+    // Made again, so that it comes first among the application's filters.
+    if (auto* pBefore = a_pControl->findChild<QObject*>(QLatin1String(kEscapeClosesName), Qt::FindDirectChildrenOnly))
+        delete pBefore;
+    new EscapeClosesHelp(a_pControl, std::move(a_fShown), std::move(a_fClose));
+}
 
 void KSTabStop::radioGroup(QButtonGroup* a_pGroup)
 {
@@ -299,11 +370,15 @@ bool KSTabStop::toggleToolTip(QWidget* a_pControl)
 {
     if (!a_pControl || a_pControl->toolTip().isEmpty())
         return false;
-    if (isOwnToolTip(a_pControl))
+    if (isOwnToolTip(a_pControl)) {
         QToolTip::hideText();
-    else
-        QToolTip::showText(a_pControl->mapToGlobal(QPoint(0, a_pControl->height())), a_pControl->toolTip(), a_pControl,
-                           QRect(), a_pControl->toolTipDuration());
+        return true;
+    }
+    QToolTip::showText(a_pControl->mapToGlobal(QPoint(0, a_pControl->height())), a_pControl->toolTip(), a_pControl,
+                       QRect(), a_pControl->toolTipDuration());
+    QPointer<QWidget> pControl(a_pControl);
+    closeOnEscape(
+        a_pControl, [pControl] { return pControl && isOwnToolTip(pControl); }, [] { QToolTip::hideText(); });
     return true;
 }
 
@@ -394,11 +469,6 @@ bool KSTabStop::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
             if (!bReturn || !pButton->isEnabled())
                 return false;
             pButton->click();
-            return true;
-        }
-        // Escape takes away a tooltip the keys opened, and only that.
-        if (nKey == Qt::Key_Escape && qobject_cast<QLabel*>(pControl) && isOwnToolTip(pControl)) {
-            QToolTip::hideText();
             return true;
         }
         if (!bReturn && nKey != Qt::Key_Space)

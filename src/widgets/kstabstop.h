@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <initializer_list>
 
 class QAbstractButton;
@@ -50,6 +51,12 @@ public:
     // Space and Return do on a label whose text is its tooltip. False for a
     // control without a tooltip.
     static bool toggleToolTip(QWidget* a_pControl);
+    // A help of a_pControl shows (a help mark's bubble, a tooltip the keys
+    // or a reader opened), whatever showed it: while a_fShown says it does,
+    // Escape struck anywhere in a_pControl's window calls a_fClose and does
+    // nothing else (no cancel button, no dialog's own Escape), as the key
+    // reaches the window, before the focused control or a tooltip sees it.
+    static void closeOnEscape(QWidget* a_pControl, std::function<bool()> a_fShown, std::function<void()> a_fClose);
 
 protected:
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPalette>
 #include <QPainterPath>
 #include <QProcess>
@@ -73,6 +74,15 @@ qreal fittingFactor()
     const qreal dFit = qMin(qreal(oArea.width() - oFrame.width()) / oWindow.width(),
                             qreal(oArea.height() - oFrame.height()) / oWindow.height());
     return qMax(dFit, qreal(1.0));
+}
+
+// A size's number with two decimals, as the user's locale writes it ("1,50"
+// in French and Spanish), without a separator of thousands.
+QString decimalNumber(double a_dValue)
+{
+    QLocale oLocale;
+    oLocale.setNumberOptions(oLocale.numberOptions() | QLocale::OmitGroupSeparator);
+    return oLocale.toString(a_dValue, 'f', 2);
 }
 
 int scaledLength(int a_nLength)
@@ -376,7 +386,7 @@ QString KSUtilities::formatMemorySize(quint64 a_nBytes)
     if (a_nBytes < 1024)
         return sizeText(QString::number(a_nBytes), 0);
     const float fValue = float(a_nBytes) / 1024.0f;
-    return sizeText(QString::number(double(fValue), 'f', 2), nSteps + 1);
+    return sizeText(decimalNumber(double(fValue)), nSteps + 1);
 }
 
 QString KSUtilities::formatDecimalSize(quint64 a_nBytes)
@@ -390,7 +400,7 @@ QString KSUtilities::formatDecimalSize(quint64 a_nBytes)
     if (nValue < 1000)
         return QCoreApplication::translate(kUnitContext, kUnderOneKilobyte);
     const float fNumber = float(nValue) / 1000.0f;
-    return sizeText(QString::number(double(fNumber), 'f', 2), nSteps + 1);
+    return sizeText(decimalNumber(double(fNumber)), nSteps + 1);
 }
 
 QString KSUtilities::sizeText(const QString& a_sNumber, int a_nSteps)

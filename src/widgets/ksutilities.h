@@ -98,10 +98,11 @@ public:
     // anti-aliased, at a 72 dpi pixel size converted to the screen.
     static QFont popupFont(int a_nPixels);
 
-    // "512 o", "1.50 Ko", "1.43 Mo"... in steps of 1024.
+    // "512 o", "1,50 Ko", "1,43 Mo"... in steps of 1024, the decimals after
+    // the user's locale's separator ("1.50 KB" in English).
     static QString formatMemorySize(quint64 a_nBytes);
     // The sending screens' sizes and limits, in steps of 1000: "0 ko" under
-    // 1000 bytes, else two decimals and the unit ("1.50 Ko", "2.00 Go").
+    // 1000 bytes, else two decimals and the unit ("1,50 Ko", "2,00 Go").
     static QString formatDecimalSize(quint64 a_nBytes);
     // A number followed by the unit of a_nSteps steps (0 for bytes, up to 6),
     // as the user's language writes it ("Mo" in French, "MB" in English).

@@ -112,6 +112,24 @@ inline QStringList focusedObjects(QWidget* a_pWindow)
     return lFocused;
 }
 
+// The texts said on the program's own (notifications and alerts) that the
+// tree under a_pWindow holds, shown or not: what a reader that walks every
+// child finds.
+inline QStringList saidInTree(QWidget* a_pWindow)
+{
+    QStringList lTexts;
+    std::function<void(QAccessibleInterface*, int)> fWalk = [&](QAccessibleInterface* a_pObject, int a_nDepth) {
+        if (!a_pObject || !a_pObject->isValid() || a_nDepth > 40)
+            return;
+        if (a_pObject->role() == QAccessible::Notification || a_pObject->role() == QAccessible::AlertMessage)
+            lTexts << a_pObject->text(QAccessible::Name);
+        for (int i = 0; i < a_pObject->childCount(); ++i)
+            fWalk(a_pObject->child(i), a_nDepth + 1);
+    };
+    fWalk(QAccessible::queryAccessibleInterface(a_pWindow), 0);
+    return lTexts;
+}
+
 // Whether the object of a_pWidget is reached by walking the tree from a_pWindow.
 inline bool reachable(QWidget* a_pWindow, QWidget* a_pWidget)
 {

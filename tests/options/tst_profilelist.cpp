@@ -16,6 +16,7 @@
 #include "transfer/vorntransferselectfile.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "webservice/vornservices_userconfiguration.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/accessibleevents.h"
@@ -343,6 +344,73 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(m_pCombo->currentText(), profile);
         QCOMPARE(m_pStep->findChild<QPushButton*>("deleteProfile")->isVisible(), !profile.isEmpty());
+    }
+
+    // Arrows or a letter, then Tab away: the box shows the applied profile
+    // again, and a reader hears that the entry left shown was not applied,
+    // once the focus has landed on the next control (a reader that stops
+    // speaking at a focus change still hears it). Back on the applied entry
+    // before leaving, nothing is said.
+    void browsedThenLeftIsSaid_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("applied");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("said");
+        const auto isolated = [](const char* a_sName) { return QString::fromUtf8("\u2068%1\u2069").arg(a_sName); };
+        const QString sFrench = QString::fromUtf8("« %1 » n'a pas été appliqué : Entrée sur la liste applique le choix "
+                                                  "affiché.");
+        QTest::newRow("print, Down") << "print" << "" << "" << "Down Tab" << QStringList{sFrench.arg(isolated("Equipe"))};
+        QTest::newRow("transfer, a letter")
+            << "transfer" << "" << "" << "J Tab" << QStringList{sFrench.arg(isolated("Juridique"))};
+        QTest::newRow("print, to Aucun profil")
+            << "print" << "" << "Equipe" << "Up Tab" << QStringList{sFrench.arg(isolated("Aucun profil"))};
+        QTest::newRow("print, back on the applied one") << "print" << "" << "Equipe" << "Up Down Tab" << QStringList();
+        QTest::newRow("print, English")
+            << "print" << "en" << "" << "Down Tab"
+            << QStringList{QString::fromUtf8("“%1” was not applied: Return on the list applies the choice shown.")
+                               .arg(isolated("Equipe"))};
+        QTest::newRow("transfer, Spanish")
+            << "transfer" << "es" << "Equipe" << "Up Tab"
+            << QStringList{QString::fromUtf8("«%1» no se ha aplicado: Intro en la lista aplica la opción mostrada.")
+                               .arg(isolated("Ningún perfil"))};
+    }
+
+    void browsedThenLeftIsSaid()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, language);
+        QFETCH(QString, applied);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, said);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto untranslate = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        QVERIFY(showStep(screen));
+        if (!applied.isEmpty())
+            QVERIFY(applyByKeys(applied));
+        else
+            QVERIFY(toTheList());
+        QVERIFY(vorntest::handlePostedEvents());
+        vorntest::AccessibleEvents oEvents;
+        strike(m_pController->m_pWindow, keys);
+        QVERIFY(vorntest::handlePostedEvents());
+        QCOMPARE(oEvents.announcements(), said);
+        QCOMPARE(oEvents.announcementsHeard(), said);
+        QCOMPARE(m_pController->profileID(), applied.isEmpty() ? -1 : idOf(applied));
+        QVERIFY(QApplication::focusWidget() != m_pCombo);
+        // Said after the focus reached the next control, never before.
+        int nLastFocus = -1, nSaid = -1;
+        for (int i = 0; i < oEvents.events().size(); ++i) {
+            const vorntest::AccessibleEvent& oEvent = oEvents.events().at(i);
+            if (oEvent.type == QAccessible::Focus)
+                nLastFocus = i;
+            else if (oEvent.type == QAccessible::ObjectShow && oEvent.objectName == KSAnnouncer::kObjectName)
+                nSaid = i;
+        }
+        if (!said.isEmpty())
+            QVERIFY2(nLastFocus >= 0 && nSaid > nLastFocus, qPrintable(QString("%1 %2").arg(nLastFocus).arg(nSaid)));
     }
 
     // The open list: arrows there move, a click or Return picks (asking

@@ -308,8 +308,8 @@ private slots:
         QTest::addColumn<QString>("helpBefore");
         QTest::addColumn<QString>("helpAfter");
         QTest::newRow("French") << "" << QString::fromUtf8("Aide : Mettre à jour un document existant")
-                                << "Aide : Modifier un document existant";
-        QTest::newRow("English") << "en" << "Help: Update an existing document" << "Help: Modify an existing document";
+                                << QString::fromUtf8("Aide : Mettre à jour un document existant");
+        QTest::newRow("English") << "en" << "Help: Update an existing document" << "Help: Update an existing document";
     }
 
     void pickerFromTheKeys()

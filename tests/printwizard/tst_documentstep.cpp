@@ -325,7 +325,7 @@ private slots:
         QVERIFY(pPanel->isHidden());
         QVERIFY(oController.m_sContentName.isEmpty());
         QVERIFY(oController.m_sVersion.isEmpty());
-        QCOMPARE(child<QPushButton>(pStep, "modifyDocument")->text(), QString("Modifier un document existant"));
+        QCOMPARE(child<QPushButton>(pStep, "modifyDocument")->text(), QString::fromUtf8("Mettre à jour un document existant"));
     }
 
 };

@@ -457,7 +457,9 @@ private slots:
     }
 
     // A help icon shows with Space or Return what the mouse shows by
-    // hovering, and hides it again, or when the focus moves on.
+    // hovering, and hides it again, or as Escape closes it (and does
+    // nothing else: the screen stays, with the focus on the icon), or when
+    // the focus moves on.
     void helpFromTheKeys_data()
     {
         QTest::addColumn<QString>("screen");
@@ -490,7 +492,8 @@ private slots:
         oController.m_lContacts.append(pGuest);
         oController.m_sServerVersion = QStringLiteral("3.0.0");
         VornPrinterWindow oWindow(oController, true);
-        QVERIFY(showScreen(screen, oController, oWindow));
+        QWidget* pScreen = showScreen(screen, oController, oWindow);
+        QVERIFY(pScreen);
         const auto shownTexts = [&oWindow] {
             int nShown = 0;
             for (const QLabel* pLabel : oWindow.findChildren<QLabel*>())
@@ -504,6 +507,17 @@ private slots:
         QTRY_COMPARE(shownTexts(), nBefore + 1);
         type(&oWindow, "Return");
         QTRY_COMPARE(shownTexts(), nBefore);
+        type(&oWindow, "Space");
+        QTRY_COMPARE(shownTexts(), nBefore + 1);
+        QList<QSharedPointer<QSignalSpy>> lPresses;
+        for (QAbstractButton* pButton : oWindow.findChildren<QAbstractButton*>())
+            lPresses << QSharedPointer<QSignalSpy>::create(pButton, &QAbstractButton::clicked);
+        type(&oWindow, "Escape");
+        QTRY_COMPARE(shownTexts(), nBefore);
+        QCOMPARE(focusName(&oWindow), help);
+        QCOMPARE(oWindow.currentScreen, pScreen);
+        for (const QSharedPointer<QSignalSpy>& pPresses : qAsConst(lPresses))
+            QCOMPARE(pPresses->count(), 0);
         type(&oWindow, "Space");
         QTRY_COMPARE(shownTexts(), nBefore + 1);
         type(&oWindow, "Tab");

@@ -155,10 +155,14 @@ bool show(const QString& a_sScreen, Shown& a_rShown)
                 return false;
             pModel->addEntries(QStringList{a_rShown.files.path() + "/rapport.pdf"});
         }
-    } else if (a_sScreen == "protection notice") {
+    } else if (a_sScreen.startsWith("protection notice")) {
         oController.m_nSecurityMode = 2;
         oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
-        a_rShown.part.reset(new VornAlternateSecurityAlert(oController));
+        auto* pNotice = new VornAlternateSecurityAlert(oController);
+        a_rShown.part.reset(pNotice);
+        // As MANAGE shows it by itself: it says how to open it again.
+        if (a_sScreen == "protection notice, by itself")
+            pNotice->showPref(true);
     } else if (a_sScreen == "recipient rows") {
         // A row whose contact may be made private, one whose contact cannot
         // be, as the recipients' list shows them once the directories are in.
@@ -423,6 +427,29 @@ private slots:
         row("protection", "", "hidePassword", "Masquer le mot de passe", {"hidePassword"});
         row("protection", "en", "hidePassword", "Hide the password", {"hidePassword"});
         row("protection notice", "", "hidePassword", "Masquer le mot de passe", {"hidePassword"});
+        // The button the notice sends to, named where the text shows its icon.
+        row("protection notice, by itself", "", "openAgainDesc",
+            "Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton « Protection des destinataires sans "
+            "compte » présent sur l'écran de sélection des destinataires");
+        row("protection notice, by itself", "en", "openAgainDesc",
+            "You can open this window again with the button “Protection of recipients without an account” on the "
+            "recipients screen");
+        row("protection notice, by itself", "es", "openAgainDesc",
+            "Podrá volver a abrir esta ventana con el botón «Protección de los destinatarios sin cuenta» de la "
+            "pantalla de selección de destinatarios");
+        // The message's help after the field it explains, its count after
+        // what it counts, the add button without a blank before its word.
+        row("recipients", "", "noteInfo", "Aide : Message aux destinataires");
+        row("recipients", "es", "noteInfo", "Ayuda: Mensaje para los destinatarios");
+        row("recipients", "", "mailNoteLength", "Caractères restants dans le message : 1000", {"mailNoteLength"});
+        row("recipients", "en", "mailNoteLength", "Characters left in the message: 1000", {"mailNoteLength"});
+        row("recipients", "", "addContactButton", "AJOUTER", {"addContactButton"});
+        row("recipients", "en", "addContactButton", "ADD", {"addContactButton"});
+        row("recipients", "es", "addContactButton", "AÑADIR", {"addContactButton"});
+        row("transfer recipients", "", "addContactButton", "AJOUTER", {"addContactButton"});
+        // A button whose text takes two lines is one name.
+        row("watermark", "", "defaultConf", "CONFIGURATION PAR DÉFAUT", {"defaultConf"});
+        row("watermark", "es", "defaultConf", "CONFIGURACIÓN PREDETERMINADA", {"defaultConf"});
         // The steps' bar: each step with its place, the current one selected
         // (statesAsShown).
         row("recipients", "", "header>ListItem", "Étape 1 sur 4 : Document | Étape 2 sur 4 : Destinataires | "

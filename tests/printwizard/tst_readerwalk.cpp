@@ -17,6 +17,7 @@
 
 #include "wizardfixture.h"
 #include "common/accessibleevents.h"
+#include "common/accessibletree.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -211,6 +212,10 @@ private slots:
         QVERIFY2(sWrong.isEmpty(), qPrintable(sWrong));
         QVERIFY(walk(pWindow));
         QCOMPARE(oEvents.announcementsReadNow().mid(nFrom - 1), lSending);
+        // Of all that was said, the window's tree holds the last text only,
+        // hidden or not, so a reader walking every child finds no other.
+        const QStringList lInTree = saidInTree(pWindow);
+        QVERIFY2(lInTree.size() <= 1, qPrintable(lInTree.join(" | ")));
 
         const QStringList lStale = oEvents.staleReads();
         for (const QString& sStale : lStale)

@@ -231,8 +231,9 @@ private:
 
     QWidget* screen() const { return m_pManager->m_pWindow->currentScreen; }
 
-    // "VornFilesPrinter MANAGE <path>" up to the login screen.
-    void startProgram(const QString& a_sPath)
+    // "VornFilesPrinter MANAGE <path>" up to the login screen; a window
+    // opened beside others of its document is titled with its number.
+    void startProgram(const QString& a_sPath, int a_nNumber = 1)
     {
         const VornLaunchRequest oRequest =
             VornStartup::parseCommandLine({"VornFilesPrinter", "-style", "x", "MANAGE", a_sPath});
@@ -241,7 +242,8 @@ private:
         QVERIFY(m_pManager->init());
         m_pManager->launch();
         QVERIFY(qobject_cast<VornPrinterLogin*>(screen()));
-        QCOMPARE(m_pManager->m_pWindow->windowTitle(), a_sPath);
+        QCOMPARE(m_pManager->m_pWindow->windowTitle(),
+                 a_nNumber > 1 ? QString::fromUtf8("%1 — %2").arg(a_sPath).arg(a_nNumber) : a_sPath);
     }
 
     void signIn()
@@ -514,6 +516,21 @@ private slots:
         auto pSecond = std::make_unique<ManageController>(sPath, true);
         QString sAnswers;
         QCOMPARE(openedAsked(*pSecond, openAnyway, &sAnswers), openAnyway ? sOpenElsewhere : QString("quit"));
+        if (openAnyway) {
+            // Its window is told from the first one by its number, and a
+            // third from both; where nothing can be told, no number.
+            const QString sNumber = bUnsure ? QString() : QString::fromUtf8(" — 2");
+            pSecond->launch();
+            QCOMPARE(pSecond->m_pWindow->windowTitle(), sPath + sNumber);
+            QCOMPARE(pSecond->m_pWindow->accessibleName(),
+                     QString::fromUtf8("Gérer « %1 »").arg(QFileInfo(sPath).fileName()) + sNumber);
+            if (!bUnsure) {
+                ManageController oThird(sPath, true);
+                QCOMPARE(openedAsked(oThird, true), sOpenElsewhere);
+                oThird.launch();
+                QCOMPARE(oThird.m_pWindow->windowTitle(), sPath + QString::fromUtf8(" — 3"));
+            }
+        }
         QCOMPARE(sAnswers, QString::fromUtf8("Quitter|Ouvrir quand même, Return: Quitter"));
         if (!openAnyway)
             pSecond.reset();
@@ -1243,7 +1260,7 @@ private slots:
         // Open in the other window already: the user opens it anyway, as
         // another computer would without being asked.
         KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
-        startProgram(sOtherCopy);
+        startProgram(sOtherCopy, 2);
         VornManagerSecurity* pFirst = signInToTheScreen();
         QVERIFY(pFirst);
         const int nDeclarations = declarations(m_sContentName).size();
@@ -1577,6 +1594,17 @@ private slots:
         QVERIFY(KSPageTabs::isSelected(pContacts));
         QVERIFY(!KSPageTabs::isSelected(pOptions));
         QVERIFY(!child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+        // The arrows go from tab to tab, each showing its page; at either
+        // end the focus stays on the tab.
+        pContacts->setFocus(Qt::TabFocusReason);
+        for (const auto& oStep : {qMakePair(Qt::Key_Right, pOptions), qMakePair(Qt::Key_Right, pOptions),
+                                  qMakePair(Qt::Key_Left, pContacts), qMakePair(Qt::Key_Left, pContacts)}) {
+            QTest::keyClick(QApplication::focusWidget(), oStep.first);
+            QCOMPARE(QApplication::focusWidget(), oStep.second);
+            QVERIFY(KSPageTabs::isSelected(oStep.second));
+            QCOMPARE(child<QWidget>(pScreen, "optionsContainer")->isHidden(), oStep.second != pOptions);
+            QCOMPARE(child<QWidget>(pScreen, "enlistmentContainer")->isHidden(), oStep.second == pOptions);
+        }
 
         QString sQuestion;
         {

@@ -551,6 +551,46 @@ private slots:
 
     }
 
+    // A reader hears each field's name once: the hint it shows is its name,
+    // and its description says more (Qt would give that hint again).
+    void fieldsNamedOnce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("descriptions");
+        QTest::newRow("French") << "" << QStringList{"E-mail", "Mot de passe"}
+                                << QStringList{"L'adresse e-mail de votre compte vornPASS",
+                                               "Le mot de passe de votre compte vornPASS"};
+        QTest::newRow("English") << "en" << QStringList{"E-mail", "Password"}
+                                 << QStringList{"The e-mail address of your vornPASS account",
+                                                "The password of your vornPASS account"};
+        QTest::newRow("Spanish") << "es" << QStringList{QString::fromUtf8("Correo electrónico"), QString::fromUtf8("Contraseña")}
+                                 << QStringList{QString::fromUtf8("La dirección de correo electrónico de su cuenta vornPASS"),
+                                                QString::fromUtf8("La contraseña de su cuenta vornPASS")};
+    }
+
+    void fieldsNamedOnce()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, descriptions);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto untranslate = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        VornPrinterLogin oScreen(*m_pController);
+        oScreen.setConnexionMode(0, false);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        QStringList lNames, lDescriptions;
+        for (const char* sField : {"username", "password"}) {
+            QAccessibleInterface* pField = QAccessible::queryAccessibleInterface(child<QLineEdit>(&oScreen, sField));
+            lNames << pField->text(QAccessible::Name);
+            lDescriptions << pField->text(QAccessible::Description);
+        }
+        QCOMPARE(lNames, names);
+        QCOMPARE(lDescriptions, descriptions);
+    }
+
     void englishTexts()
     {
         QTranslator oTranslator;

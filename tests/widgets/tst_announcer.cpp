@@ -158,15 +158,22 @@ void TestAnnouncer::lastTextStaysInTheTree()
             lNotifications << a_pObject->text(QAccessible::Name);
     });
     QCOMPARE(lNotifications, QStringList{"Second"});
+    // The texts said before are not in the tree, hidden or not.
+    QCOMPARE(vorntest::saidInTree(&oWindow), QStringList{"Second"});
     // However much is said, the window keeps a bounded number of the texts
-    // said before, the latest ones.
+    // said before, the latest ones, each still answering a late reader.
     vorntest::AccessibleEvents oEvents;
     for (int i = 0; i < 100; ++i)
-        KSAnnouncer::announce(&oWindow, QString::number(i));
+        KSAnnouncer::announce(&oWindow, QString::number(i), i % 2 ? KSAnnouncer::Urgency::Assertive
+                                                                   : KSAnnouncer::Urgency::Polite);
     QVERIFY(vorntest::handlePostedEvents());
     const QList<QWidget*> lKept = oWindow.findChildren<QWidget*>(KSAnnouncer::kObjectName);
     QVERIFY2(lKept.size() <= 20, qPrintable(QString::number(lKept.size())));
-    QCOMPARE(oEvents.announcementsReadNow().last(), QString("99"));
+    QCOMPARE(vorntest::saidInTree(&oWindow), QStringList{"99"});
+    QCOMPARE(oEvents.announcementsReadNow().mid(80), QStringList({"80", "81", "82", "83", "84", "85", "86", "87",
+                                                                   "88", "89", "90", "91", "92", "93", "94", "95",
+                                                                   "96", "97", "98", "99"}));
+    QCOMPARE(oEvents.staleReads(), QStringList());
 }
 
 namespace {
@@ -226,6 +233,8 @@ void TestAnnouncer::goesWithWhatItSpeaksFor()
         delete pBanner;
     QCOMPARE(shownTexts(&oWindow), QStringList());
     QCOMPARE(oEvents.announcementsReadLate(), QStringList{"Identifiant ou mot de passe incorrect."});
+    // Nor hidden in the tree, once the program is back in its event loop.
+    QTRY_COMPARE(vorntest::saidInTree(&oWindow), QStringList());
     // Shown again, the part says it again if it has to: what went stays gone.
     if (how != "gone") {
         pHolder->show();

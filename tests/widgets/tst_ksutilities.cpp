@@ -41,13 +41,40 @@ private slots:
         QCOMPARE(KSUtilities::formatMemorySize(bytes), text);
     }
 
-    void formatMemorySizeIgnoresLocale()
+    // The decimals after the separator of the user's locale, never a
+    // separator of thousands, whatever the language of the units.
+    void decimalsAsTheLocaleWrites_data()
     {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");
+        // 1536 and 23,910 bytes, 1 MiB (binary); 23,350 and 999,999 bytes (decimal).
+        QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << ""
+                                << QStringList{"1,50 Ko", "23,35 Ko", "1024,00 Ko", "23,35 Ko", "1000,00 Ko"};
+        QTest::newRow("Spanish") << QLocale(QLocale::Spanish, QLocale::Spain) << "es"
+                                 << QStringList{"1,50 KB", "23,35 KB", "1024,00 KB", "23,35 KB", "1000,00 KB"};
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "en"
+                                 << QStringList{"1.50 KB", "23.35 KB", "1024.00 KB", "23.35 KB", "1000.00 KB"};
+        QTest::newRow("German, program in English")
+            << QLocale(QLocale::German, QLocale::Germany) << "en"
+            << QStringList{"1,50 KB", "23,35 KB", "1024,00 KB", "23,35 KB", "1000,00 KB"};
+    }
+
+    void decimalsAsTheLocaleWrites()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         const QLocale oSaved;
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        const QString sText = KSUtilities::formatMemorySize(1536);
+        QLocale::setDefault(locale);
+        const QStringList lShown{KSUtilities::formatMemorySize(1536), KSUtilities::formatMemorySize(23910),
+                                 KSUtilities::formatMemorySize(1048576), KSUtilities::formatDecimalSize(23350),
+                                 KSUtilities::formatDecimalSize(999999)};
         QLocale::setDefault(oSaved);
-        QCOMPARE(sText, QStringLiteral("1.50 Ko"));
+        QCoreApplication::removeTranslator(&oTranslator);
+        QCOMPARE(lShown, texts);
     }
 
     // The units as the user's language writes them; the French ones stay.

@@ -1,10 +1,16 @@
 #include "widgets/kshoverlabel.h"
 #include "widgets/kspushbutton.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornclickablelabel.h"
 #include "widgets/vornprinterbackimage.h"
 #include "widgets/vorntablewidgetdateitem.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QDialog>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QtTest>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -111,6 +117,76 @@ private slots:
         QApplication::sendEvent(poLabel, &oEnter);
         QCOMPARE(poLabel->m_poPopup, pFirst.data());
         QCOMPARE(oWindow.poContainer->findChildren<QLabel*>(QStringLiteral("hoverPopup")).count(), 1);
+    }
+
+    // An open help, whatever opened it (the keys on its mark, a reader's
+    // press while the focus is elsewhere, the mouse), or a tooltip the keys
+    // or a reader opened, takes Escape first: it closes, and the dialog under
+    // it, whose own Escape would close it, stays, the focus where it was.
+    // The next Escape is the dialog's again.
+    void escapeClosesAnOpenHelpFirst_data()
+    {
+        QTest::addColumn<QString>("help");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("help mark, Space on it") << "mark" << "keys";
+        QTest::newRow("help mark, a reader's press") << "mark" << "reader";
+        QTest::newRow("help mark, the mouse over it") << "mark" << "mouse";
+        QTest::newRow("hot zone, Space on it") << "zone" << "keys";
+        QTest::newRow("tooltip, Space on it") << "tooltip" << "keys";
+        // What a reader's press on the directory's information spot does.
+        QTest::newRow("tooltip, shown by the program") << "tooltip" << "program";
+    }
+
+    void escapeClosesAnOpenHelpFirst()
+    {
+        QFETCH(QString, help);
+        QFETCH(QString, how);
+        QDialog oDialog;
+        oDialog.resize(400, 300);
+        auto* pField = new QLineEdit(&oDialog);
+        pField->setGeometry(10, 10, 200, 30);
+        auto* pMark = new KSHoverLabel(&oDialog);
+        pMark->setGeometry(250, 10, 20, 20);
+        pMark->m_sText = QStringLiteral("Ce message part en clair dans le mail.");
+        if (help == "mark")
+            pMark->m_poPopupParent = &oDialog;
+        auto* pSpot = new QLabel(QStringLiteral("i"), &oDialog);
+        pSpot->setGeometry(300, 10, 20, 20);
+        pSpot->setToolTip(QStringLiteral("Ève Martin\neve.martin@vornfiles.test"));
+        QWidget* pHelp = help == "tooltip" ? static_cast<QWidget*>(pSpot) : pMark;
+        KSTabStop::add({pMark, pSpot});
+        QSignalSpy oZoneLeft(pMark, &KSHoverLabel::leaveSignal);
+        const auto shown = [&] { return help == "tooltip" ? QToolTip::isVisible() : pMark->helpShown(); };
+        oDialog.show();
+        QApplication::setActiveWindow(&oDialog);
+        QVERIFY(QTest::qWaitForWindowActive(&oDialog));
+
+        pField->setFocus(Qt::OtherFocusReason);
+        if (how == "keys") {
+            pHelp->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pHelp, Qt::Key_Space);
+        } else if (how == "program") {
+            KSTabStop::toggleToolTip(pHelp);
+        } else if (how == "reader") {
+            QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pHelp);
+            QVERIFY(pObject && pObject->actionInterface());
+            pObject->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            hover(pMark);
+        }
+        QTRY_VERIFY(shown());
+        QWidget* pFocus = QApplication::focusWidget();
+        QVERIFY(pFocus);
+
+        QTest::keyClick(pFocus, Qt::Key_Escape);
+        QTRY_VERIFY(!shown());
+        QVERIFY(oDialog.isVisible());
+        QCOMPARE(oDialog.result(), int(QDialog::Rejected));
+        QCOMPARE(QApplication::focusWidget(), pFocus);
+        if (help == "zone")
+            QCOMPARE(oZoneLeft.count(), 1);
+        QTest::keyClick(pFocus, Qt::Key_Escape);
+        QTRY_VERIFY(!oDialog.isVisible());
     }
 
     void pushButtonSwapsIcons()
