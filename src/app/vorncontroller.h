@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vornprinterconfiguration.h"
+#include "protection/vorndocumentdraft.h"
 #include "protection/vorndocumentstate.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vorncalloutcome.h"
@@ -32,6 +33,7 @@ class KSUpdateDownloadDialog;
 class KSWebServiceUtilities;
 class VornAlternateSecurity;
 class VornChunkedIODevice;
+class VornKeyCrypto;
 class VornPrinterAccessPoint;
 class VornPrinterAccountVal;
 class VornPrinterLogin;
@@ -187,33 +189,33 @@ public:
     // reported to nobody. While the outcome is unknown, the next call asks
     // the service again before it declares anything: a declaration is never
     // sent a second time on a guess.
-    // A declaration over a stored document gives a_pSeen, what the user last
-    // saw of it, and a_pUnsure (when it has one), what it would hold with
-    // this run's own declaration whose outcome is not known: right before it
-    // leaves, the document is read again (storedDocumentAsSeen), and a
-    // change made meanwhile, or a read that fails, declares nothing
-    // (Refused, told there).
+    // a_fDeclare is handed the draft it declares, document(). When the
+    // draft is over a stored document (its stored state, what the user last
+    // saw of it, is not empty), the document is read again right before the
+    // declaration leaves (storedDocumentAsSeen), with a_pUnsure (when the
+    // caller has one), what it would hold with this run's own declaration
+    // whose outcome is not known; a change made meanwhile, or a read that
+    // fails, declares nothing (Refused, told there).
     enum class DeclarationOutcome
     {
         Declared,
         Refused,
         Unknown
     };
-    DeclarationOutcome declareOnce(const std::function<VornCallOutcome()>& a_fDeclare,
+    DeclarationOutcome declareOnce(const std::function<VornCallOutcome(const VornDocumentDraft&)>& a_fDeclare,
                                    const std::function<void(const QString&)>& a_fReport,
-                                   const QString& a_sMayHaveText, VornDocumentState* a_pSeen = nullptr,
-                                   VornDocumentState* a_pUnsure = nullptr);
+                                   const QString& a_sMayHaveText, VornDocumentState* a_pUnsure = nullptr);
     // On the declaring thread, before a declaration over a stored document
     // (a MANAGE update, a print job sent as its new version, a retry of
     // either): reads what the service holds of it again
     // (VornServices_DocumentOptions::fetch, which keeps nothing) and compares
-    // it with a_rSeen and a_rUnsure. True when the service holds either (the
-    // latter then becomes seen). Otherwise nothing may be declared: a read
-    // that fails is told through a_fReport (nobody is told once the session
-    // closes); a change made meanwhile becomes seen, a_rUnsure is dropped,
-    // and documentChangedElsewhere says what the service holds.
-    bool storedDocumentAsSeen(VornDocumentState& a_rSeen, VornDocumentState& a_rUnsure,
-                              const std::function<void(const QString&)>& a_fReport);
+    // it with the draft's stored state and a_rUnsure. True when the service
+    // holds either (the latter then becomes the stored state). Otherwise
+    // nothing may be declared: a read that fails is told through a_fReport
+    // (nobody is told once the session closes); a change made meanwhile
+    // becomes the stored state, a_rUnsure is dropped, and
+    // documentChangedElsewhere says what the service holds.
+    bool storedDocumentAsSeen(VornDocumentState& a_rUnsure, const std::function<void(const QString&)>& a_fReport);
     // The sender's wrapped content key in the declaration being made, which
     // names it on the service (empty without a sender's record).
     QString ownerWrappedKey() const;
@@ -287,6 +289,12 @@ public:
     // The save-profile dialog over the current screen.
     void runSaveProfileDialog();
 
+    // The document this run prepares: its steps fill it, its declaration
+    // declares it (declareOnce). Interface thread, and the task that runs a
+    // step's work while the interface waits for it, in sequence.
+    VornDocumentDraft& document() { return m_oDocument; }
+    const VornDocumentDraft& document() const { return m_oDocument; }
+
     // Fields, in the order of the session they describe.
     CryptoPP::RSAFunction m_oServerKey;
     bool m_bServerKeyKnown = false;
@@ -294,51 +302,11 @@ public:
     QString m_sLogin;
     int m_nCompanyId = 0;
     QString m_sCompany;
-    QString m_sDescription;
-    QString m_sTitle;
-    QString m_sVersion;
-    bool m_bPrintable = false;
-    bool m_bDownloadable = false;
-    bool m_bTrackData = false;
-    bool m_bForbidReading = false;
-    QString m_sContentName;
     QString m_sIdentityNonce;
     CryptoPP::InvertibleRSAFunction m_oUserKey;
-    QString m_sMailNote;
-    QStringList m_lTags;
-    QList<VornEnlistmentContact*> m_lContacts;
-    QString m_sHmac;
-    // What the user last saw of the stored document that the sending
-    // declares over: the service's answer as it was kept (the document
-    // step, MANAGE's start, a change made elsewhere), then this run's own
-    // declarations over it; empty for a new document.
-    VornDocumentState m_oStoredState;
-    QDateTime m_oPeriodStart;
-    QDateTime m_oPeriodEnd;
-    // The period and keywords as the stored document, or the defaults of a
-    // new one, gave them.
-    QDateTime m_oGivenPeriodStart;
-    QDateTime m_oGivenPeriodEnd;
-    QStringList m_lGivenTags;
     QString m_sServerVersion;
-    CryptoPP::SecByteBlock m_oHmacKey;
-    CryptoPP::SecByteBlock m_oAesKey;
-    int m_nSecurityMode = 0;
-    int m_nStoredSecurityMode = -1;
-    QString m_sContentPassword;
-    CryptoPP::SecByteBlock m_oPasswordKey;
-    CryptoPP::SecByteBlock m_oPasswordSalt;
-    CryptoPP::SecByteBlock m_oPasswordIV;
-    CryptoPP::SecByteBlock m_oPasswordAAD;
-    CryptoPP::SecByteBlock m_oWrappedAesKey;
-    CryptoPP::SecByteBlock m_oWrappedHmacKey;
-    QString m_sContentHashSalt;
-    int m_nContentScryptCost = 1024;
     std::atomic<bool> m_bContentPasswordOk{false};
     std::atomic<int> m_nTotpAnswer{0};
-    bool m_bSaveLocal = false;
-    bool m_bSendMail = false;
-    QString m_sLocalPath;
     std::atomic<bool> m_bCancel{false};
     bool m_bSharedAccount = false;
     std::atomic<bool> m_bSharedLoginAccepted{false};
@@ -355,15 +323,6 @@ public:
     VornAlternateSecurity* m_pAlternateSecurity = nullptr;
     VornPrinterWindow* m_pWindow = nullptr;
     QString m_sCertificateThumbprint;
-    bool m_bStoredPrintable = false;
-    // The options step has handed the rights the user left there.
-    bool m_bRightsChosen = false;
-    bool m_bStoredForbidReading = false;
-    QList<VornEnlistmentContact*> m_lPreviousContacts;
-    bool m_bStoredDownloadable = false;
-    bool m_bStoredTrackData = false;
-    CryptoPP::SecByteBlock m_oRsaWrappedAesKey;
-    CryptoPP::SecByteBlock m_oRsaWrappedHmacKey;
     KSUpdateDownloadDialog* m_pDownloadDialog = nullptr;
     KSFileDownloader* m_pDownloader = nullptr;
     VornPrinterProfile* m_pProfile = nullptr;
@@ -459,6 +418,8 @@ private:
     void endDownload(bool a_bCancel);
 
     // The quit question is open: a download's failure waits for its answer.
+    VornDocumentDraft m_oDocument;
+
     bool m_bQuitAsked = false;
     bool m_bDownloadErrorHeld = false;
     QString m_sHeldDownloadError;
@@ -492,6 +453,8 @@ private:
     // A lost answer gives the transport's text in a_rsLostAnswerText.
     int finishSignIn(const QString& a_sServerUrl, const char* a_sPassword, bool a_bAutoConnect,
                      bool a_bManualConnexion, QString& a_rsLostAnswerText);
+    // The user's key and the draft's key material, bound for one operation.
+    VornKeyCrypto keyCrypto();
     // Takes the password of a sign-in whose answer was lost (released by the
     // next sign-in, the hand-back or the controller's end).
     void keepForRetry(char* a_pPassword);

@@ -1,11 +1,19 @@
-// The controller's key operations: each binds the session's key fields to a
-// VornKeyCrypto and runs one operation; on failure no field changes.
+// The controller's key operations: each binds the user's key and the draft's
+// key fields to a VornKeyCrypto and runs one operation; on failure no field changes.
 #include "vorncontroller.h"
 
 #include "core/vornkeycrypto.h"
 #include "core/vornmachineid.h"
 
 namespace kestrane {
+
+VornKeyCrypto VornController::keyCrypto()
+{
+    VornDocumentDraft& d = m_oDocument;
+    return VornKeyCrypto(m_oUserKey, m_sServerVersion, d.oHmacKey, d.oAesKey, d.sContentPassword, d.oPasswordKey,
+                         d.oPasswordSalt, d.oPasswordIV, d.oPasswordAAD, d.oWrappedAesKey, d.oWrappedHmacKey,
+                         m_bContentPasswordOk, d.oRsaWrappedAesKey, d.oRsaWrappedHmacKey);
+}
 
 QString VornController::generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const
 {
@@ -14,52 +22,52 @@ QString VornController::generatePasswordScrypt(QByteArray a_sLogin, const char* 
 
 bool VornController::derivatePasswordKey()
 {
-    return VornKeyCrypto::of(*this).derivatePasswordKey();
+    return keyCrypto().derivatePasswordKey();
 }
 
 void VornController::wipeContentKeys()
 {
     // A SecByteBlock wipes the bytes it lets go of.
-    m_oAesKey.CleanNew(0);
-    m_oHmacKey.CleanNew(0);
+    m_oDocument.oAesKey.CleanNew(0);
+    m_oDocument.oHmacKey.CleanNew(0);
 }
 
 bool VornController::protectContentByPassword(const CryptoPP::SecByteBlock& a_oAesKey,
                                               const CryptoPP::SecByteBlock& a_oHmacKey)
 {
-    return VornKeyCrypto::of(*this).protectContentByPassword(a_oAesKey, a_oHmacKey);
+    return keyCrypto().protectContentByPassword(a_oAesKey, a_oHmacKey);
 }
 
 bool VornController::encryptContentKeys(const CryptoPP::SecByteBlock& a_oAesKey,
                                         const CryptoPP::SecByteBlock& a_oHmacKey)
 {
-    return VornKeyCrypto::of(*this).encryptContentKeys(a_oAesKey, a_oHmacKey);
+    return keyCrypto().encryptContentKeys(a_oAesKey, a_oHmacKey);
 }
 
 bool VornController::cryptPassword(QStringList& a_lStrings)
 {
-    return VornKeyCrypto::of(*this).cryptPassword(a_lStrings);
+    return keyCrypto().cryptPassword(a_lStrings);
 }
 
 bool VornController::uncryptPassword(const QStringList& a_lStrings)
 {
-    return VornKeyCrypto::of(*this).uncryptPassword(a_lStrings);
+    return keyCrypto().uncryptPassword(a_lStrings);
 }
 
 void VornController::setAESKeyAndHMAC(const CryptoPP::SecByteBlock& a_oRsaWrappedAesKey,
                                       const CryptoPP::SecByteBlock& a_oRsaWrappedHmacKey)
 {
-    VornKeyCrypto::of(*this).setAESKeyAndHMAC(a_oRsaWrappedAesKey, a_oRsaWrappedHmacKey);
+    keyCrypto().setAESKeyAndHMAC(a_oRsaWrappedAesKey, a_oRsaWrappedHmacKey);
 }
 
 bool VornController::uncryptContentKey()
 {
-    return VornKeyCrypto::of(*this).uncryptContentKey();
+    return keyCrypto().uncryptContentKey();
 }
 
 bool VornController::decryptGCMKeyWithPassword(CryptoPP::SecByteBlock& a_oKey)
 {
-    return VornKeyCrypto::of(*this).decryptGCMKeyWithPassword(a_oKey);
+    return keyCrypto().decryptGCMKeyWithPassword(a_oKey);
 }
 
 QString VornController::getHardwareId() const

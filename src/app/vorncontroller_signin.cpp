@@ -231,7 +231,7 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
         if (!m_bSharedLoginAccepted || m_bCancel)
             return kRefused;
     }
-    if (m_nSecurityMode == 1) {
+    if (m_oDocument.nSecurityMode == 1) {
         m_bContentPasswordOk = false;
         emit showContentPasswordMsgBox();
         // The dialog's Quitter sets the flag, then closes: no success either.

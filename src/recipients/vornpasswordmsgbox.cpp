@@ -96,7 +96,7 @@ void VornPasswordMsgBox::check()
     VornController* pController = m_pController;
     m_oWatcher.setFuture(VornTasks::run([pController, sPassword]() {
         sResult oResult;
-        const qint64 nCost = pController->m_nContentScryptCost;
+        const qint64 nCost = pController->document().nContentScryptCost;
         if (!VornScryptProof::isAcceptedCost(nCost)) {
             oResult.sError = VornPasswordMsgBox::tr("Le service a transmis un paramètre de vérification du mot de passe "
                                                     "invalide.\nVeuillez contacter votre support.");
@@ -104,7 +104,8 @@ void VornPasswordMsgBox::check()
         }
         QByteArray oPassword = sPassword.toUtf8();
         QString sHash;
-        const bool bDerived = VornScryptProof::derive(oPassword, pController->m_sContentHashSalt, nCost, true, sHash);
+        const bool bDerived =
+            VornScryptProof::derive(oPassword, pController->document().sContentHashSalt, nCost, true, sHash);
         VornCryptoUtil::wipe(oPassword);
         if (!bDerived) {
             oResult.sError = VornPasswordMsgBox::tr(
@@ -113,11 +114,11 @@ void VornPasswordMsgBox::check()
         }
         if (VornServices_CheckContentPassword::callService(pController, sHash, oResult.sError) != 0)
             return oResult;
-        const QString sPrevious = pController->m_sContentPassword;
-        pController->m_sContentPassword = sPassword;
+        const QString sPrevious = pController->document().sContentPassword;
+        pController->document().sContentPassword = sPassword;
         if (!pController->derivatePasswordKey()) {
             // Without its key the password protects nothing: not a success.
-            pController->m_sContentPassword = sPrevious;
+            pController->document().sContentPassword = sPrevious;
             oResult.sError = VornPasswordMsgBox::tr(
                 "La clé du mot de passe n'a pas pu être calculée.\nVeuillez réessayer ou contacter votre support.");
             return oResult;

@@ -66,8 +66,8 @@ int VornServices_AuthenticateUser::setPostParams(KSWebServiceUtilities& a_oReque
         return 1;
     }
     a_oRequest.addPostParam(QStringLiteral("signaturevp"), sProof);
-    if (!m_pController->m_sContentName.isEmpty())
-        a_oRequest.addPostParam(QStringLiteral("contentname"), m_pController->m_sContentName);
+    if (!m_pController->document().sContentName.isEmpty())
+        a_oRequest.addPostParam(QStringLiteral("contentname"), m_pController->document().sContentName);
     a_oRequest.addPostParam(QStringLiteral("passwordDigest"), m_sPasswordDigest);
     return 0;
 }
@@ -84,9 +84,9 @@ int VornServices_AuthenticateUser::treatResponse(rapidjson::Document& a_oAnswer)
             emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
             return 1;
         }
-        m_pController->m_nSecurityMode = 1;
-        m_pController->m_sContentHashSalt = KSJsonAnswer::string(a_oAnswer, "content_hash_salt");
-        m_pController->m_nContentScryptCost =
+        m_pController->document().nSecurityMode = 1;
+        m_pController->document().sContentHashSalt = KSJsonAnswer::string(a_oAnswer, "content_hash_salt");
+        m_pController->document().nContentScryptCost =
             KSJsonAnswer::integer(a_oAnswer, "content_scrypt_iterations", kDefaultContentScryptCost);
     }
 

@@ -24,7 +24,7 @@ VornServices_CheckContentPassword::VornServices_CheckContentPassword(VornControl
 
 int VornServices_CheckContentPassword::setPostParams(KSWebServiceUtilities& a_oRequest)
 {
-    a_oRequest.addPostParam(QStringLiteral("contentid"), m_pController->m_sContentName);
+    a_oRequest.addPostParam(QStringLiteral("contentid"), m_pController->document().sContentName);
     a_oRequest.addPostParam(QStringLiteral("passwordHash"), m_sPasswordDigest);
     return 0;
 }
@@ -53,9 +53,9 @@ int VornServices_CheckContentPassword::treatResponse(rapidjson::Document& a_oAns
         emitError(KSWebServiceUtilities::ERROR_JSON_FORMAT);
         return 1;
     }
-    m_pController->m_oPasswordSalt.swap(oSalt);
-    m_pController->m_oPasswordIV.swap(oIv);
-    m_pController->m_oPasswordAAD.swap(oAad);
+    m_pController->document().oPasswordSalt.swap(oSalt);
+    m_pController->document().oPasswordIV.swap(oIv);
+    m_pController->document().oPasswordAAD.swap(oAad);
     return 0;
 }
 

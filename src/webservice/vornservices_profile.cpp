@@ -52,8 +52,8 @@ bool boolMember(const rapidjson::Value& a_oAnswer, const char* a_sName, bool a_b
 void VornServices_Profile::fillProfile(VornController* a_pController, VornPrinterProfile& a_oProfile,
                                        const rapidjson::Value& a_oAnswer)
 {
-    a_oProfile.m_bDownloadable = boolMember(a_oAnswer, "candownload", a_pController->m_bDownloadable);
-    a_oProfile.m_bPrintable = boolMember(a_oAnswer, "canprint", a_pController->m_bPrintable);
+    a_oProfile.m_bDownloadable = boolMember(a_oAnswer, "candownload", a_pController->document().bDownloadable);
+    a_oProfile.m_bPrintable = boolMember(a_oAnswer, "canprint", a_pController->document().bPrintable);
 
     if (const rapidjson::Value* pText = stringMember(a_oAnswer, "watermark"))
         a_oProfile.watermark(pText->GetString(), a_pController);

@@ -57,7 +57,7 @@ private slots:
     {
         QFETCH(QString, title);
         TestController oController;
-        oController.m_sTitle = title;
+        oController.document().sTitle = title;
         QTEST(oController.generateOutputFilename(), "name");
     }
 
@@ -181,35 +181,35 @@ private slots:
                                                 new VornEnlistmentContact("b@x.fr", false)};
         oContacts.first()->m_lChildren.append(new VornEnlistmentContact("c@x.fr", false));
         oController.setPreviousContacts(oContacts);
-        QCOMPARE(oController.m_lPreviousContacts.size(), 2);
-        QVERIFY(oController.m_lPreviousContacts.first() != oContacts.first());
-        QCOMPARE(oController.m_lPreviousContacts.first()->m_lChildren.first()->m_sUserName, QString("c@x.fr"));
+        QCOMPARE(oController.document().lPreviousContacts.size(), 2);
+        QVERIFY(oController.document().lPreviousContacts.first() != oContacts.first());
+        QCOMPARE(oController.document().lPreviousContacts.first()->m_lChildren.first()->m_sUserName, QString("c@x.fr"));
         qDeleteAll(oContacts);
         QList<VornEnlistmentContact*> oNone;
         oController.setPreviousContacts(oNone);
-        QVERIFY(oController.m_lPreviousContacts.isEmpty());
+        QVERIFY(oController.document().lPreviousContacts.isEmpty());
     }
 
     void keyOperationsWorkOnTheSessionFields()
     {
         TestController oController;
-        oController.m_sContentPassword = QString::fromUtf8("mot de passe é");
+        oController.document().sContentPassword = QString::fromUtf8("mot de passe é");
         CryptoPP::SecByteBlock oAes(32), oHmac(32);
         for (size_t n = 0; n < 32; ++n) {
             oAes[n] = static_cast<CryptoPP::byte>(n);
             oHmac[n] = static_cast<CryptoPP::byte>(255 - n);
         }
         QVERIFY(oController.protectContentByPassword(oAes, oHmac));
-        QCOMPARE(oController.m_oWrappedAesKey.size(), size_t(48));
-        CryptoPP::SecByteBlock oOpened = oController.m_oWrappedHmacKey;
+        QCOMPARE(oController.document().oWrappedAesKey.size(), size_t(48));
+        CryptoPP::SecByteBlock oOpened = oController.document().oWrappedHmacKey;
         QVERIFY(oController.decryptGCMKeyWithPassword(oOpened));
         QVERIFY(oOpened == oHmac);
 
         // The same password over the same salt gives the same key back.
-        const CryptoPP::SecByteBlock oKey = oController.m_oPasswordKey;
-        oController.m_oPasswordKey.CleanNew(0);
+        const CryptoPP::SecByteBlock oKey = oController.document().oPasswordKey;
+        oController.document().oPasswordKey.CleanNew(0);
         QVERIFY(oController.derivatePasswordKey());
-        QVERIFY(oController.m_oPasswordKey == oKey);
+        QVERIFY(oController.document().oPasswordKey == oKey);
 
         const QString sId = oController.getHardwareId();
         QCOMPARE(sId.size(), 64);

@@ -372,25 +372,25 @@ private:
             SpoolJob oJob;
             VornPrinterController oController(oJob.folder.path(), oJob.base);
             oController.launch();
-            oController.m_lContacts << new VornEnlistmentContact("un@exemple.fr", false);
-            oController.m_sMailNote = QStringLiteral("Bonjour");
+            oController.document().lContacts << new VornEnlistmentContact("un@exemple.fr", false);
+            oController.document().sMailNote = QStringLiteral("Bonjour");
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
             runStep([&oController] { oController.disconnectUser(); });
             // The question says that both go: both went, or neither.
-            if (oController.m_lContacts.isEmpty() != oController.m_sMailNote.isEmpty())
+            if (oController.document().lContacts.isEmpty() != oController.document().sMailNote.isEmpty())
                 return -1;
-            return oController.m_lContacts.isEmpty();
+            return oController.document().lContacts.isEmpty();
         }
         if (a_sQuestion == "transfer sign-out") {
             TransferQuitCounter oController({at("a.txt")});
             oController.launch();
-            oController.m_lContacts << new VornEnlistmentContact("un@exemple.fr", false);
-            oController.m_sMailNote = QStringLiteral("Bonjour");
+            oController.document().lContacts << new VornEnlistmentContact("un@exemple.fr", false);
+            oController.document().sMailNote = QStringLiteral("Bonjour");
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
             runStep([&oController] { oController.disconnectUser(); });
-            if (oController.m_lContacts.isEmpty() != oController.m_sMailNote.isEmpty())
+            if (oController.document().lContacts.isEmpty() != oController.document().sMailNote.isEmpty())
                 return -1;
-            return oController.m_lContacts.isEmpty();
+            return oController.document().lContacts.isEmpty();
         }
         if (a_sQuestion == "print sending error" || a_sQuestion == "print preparation error"
             || a_sQuestion == "print local copy path") {
@@ -403,7 +403,7 @@ private:
                 else if (a_sQuestion == "print preparation error")
                     oController.documentPreparationErrorSlot(QStringLiteral("La préparation a échoué."));
                 else {
-                    oController.m_bSaveLocal = true;
+                    oController.document().bSaveLocal = true;
                     oController.vornConversionDoneSlot();
                 }
             });
@@ -417,7 +417,7 @@ private:
                 runStep([&] { oScreen.transferError(QStringLiteral("L'envoi a échoué.")); });
             } else {
                 // The path is refused first: the question follows.
-                oController.m_bSaveLocal = true;
+                oController.document().bSaveLocal = true;
                 auto pRefuse = whenShown<QFileDialog>(
                     [](QFileDialog* a_pDialog) { QTest::keyClick(a_pDialog, Qt::Key_Escape); });
                 runStep([&] { oScreen.show(); });
@@ -429,7 +429,7 @@ private:
             SessionQuitCounter oController;
             if (!vorntest::signInSession(m_oService, oController, kKeysLogin, kPassword))
                 return -2;
-            oController.m_lContacts << new VornEnlistmentContact("sans.compte@exemple.fr", false);
+            oController.document().lContacts << new VornEnlistmentContact("sans.compte@exemple.fr", false);
             m_oService.control("fail", {{"path", "/v1/printer/enlistmentuserkeys"}, {"status", 404}});
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
             VornAlternateSecurity* pScreen = nullptr;
@@ -679,14 +679,14 @@ private:
         }
         // Back from the recipients screen with one typed there.
         oController.putOwnerFirst();
-        VornEnlistmentContact::getOwner(oController.m_lContacts)->m_lChildren
+        VornEnlistmentContact::getOwner(oController.document().lContacts)->m_lChildren
             << new VornEnlistmentContact("saisi@exemple.fr", false);
         auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
         QTest::keyClick(pList, a_sQuestion.startsWith("no ") ? Qt::Key_Up : Qt::Key_Down);
         QTest::keyClick(pList, Qt::Key_Return);
         if (!settled())
             return -2;
-        return !VornEnlistmentContact::findContact(oController.m_lContacts, "saisi@exemple.fr");
+        return !VornEnlistmentContact::findContact(oController.document().lContacts, "saisi@exemple.fr");
     }
 
     // The two questions of the profile dialog, which are pages of it.

@@ -99,12 +99,12 @@ protected:
     {
         if (holdOpen())
             return;
-        const QByteArray oSalt = QByteArray::fromHex(m_sContentHashSalt.toLatin1());
+        const QByteArray oSalt = QByteArray::fromHex(document().sContentHashSalt.toLatin1());
         const QByteArray oPassword = m_sContentPassword.toUtf8();
         CryptoPP::SecByteBlock oDigest(32);
         CryptoPP::Scrypt().DeriveKey(oDigest, oDigest.size(), reinterpret_cast<const CryptoPP::byte*>(oPassword.data()),
                                      oPassword.size(), reinterpret_cast<const CryptoPP::byte*>(oSalt.data()),
-                                     oSalt.size(), CryptoPP::word64(m_nContentScryptCost), 8, 1);
+                                     oSalt.size(), CryptoPP::word64(document().nContentScryptCost), 8, 1);
         const QString sDigest =
             QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(oDigest.data()), 32).toHex().toUpper());
         QString sError;
@@ -222,10 +222,10 @@ private slots:
         VornTasks::waitAll();
         QVERIFY(oPassword.wiped());
         if (account.contains("content_password")) {
-            QCOMPARE(pController->m_nSecurityMode, 1);
+            QCOMPARE(pController->document().nSecurityMode, 1);
             QVERIFY(pController->m_bContentPasswordOk);
-            QCOMPARE(pController->m_oPasswordIV.size(), size_t(12));
-            QCOMPARE(pController->m_oPasswordKey.size(), size_t(32));
+            QCOMPARE(pController->document().oPasswordIV.size(), size_t(12));
+            QCOMPARE(pController->document().oPasswordKey.size(), size_t(32));
         }
         if (account.contains("shared_users")) {
             QVERIFY(pController->m_bSharedAccount);

@@ -196,7 +196,7 @@ private slots:
         // Recipients, reservation, their keys: then the sending.
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
-        oController.m_lContacts = {pOwner};
+        oController.document().lContacts = {pOwner};
         QCOMPARE(VornServices_ReserveDocumentID::callService(&oController), 0);
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(oController.alternateSecurity(pScreen));
@@ -211,7 +211,7 @@ private slots:
 
         // What the service holds, opened with the sender's key.
         const QJsonObject oDocument =
-            m_oService.control("declarations", {{"contentname", oController.m_sContentName}})
+            m_oService.control("declarations", {{"contentname", oController.document().sContentName}})
                 .value("document")
                 .toObject();
         const QJsonArray oDeclarations = oDocument.value("declarations").toArray();

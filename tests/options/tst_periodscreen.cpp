@@ -62,8 +62,8 @@ private slots:
         QVERIFY(s.row->isHidden());
         QVERIFY(s.add->isEnabled());
         s.press("validateButton");
-        QVERIFY(s.fixture.controller->m_oPeriodStart.isNull());
-        QVERIFY(s.fixture.controller->m_oPeriodEnd.isNull());
+        QVERIFY(s.fixture.controller->document().oPeriodStart.isNull());
+        QVERIFY(s.fixture.controller->document().oPeriodEnd.isNull());
         QCOMPARE(s.fixture.current(), s.fixture.previous);
         QTRY_VERIFY(s.screen.isNull());
     }
@@ -111,8 +111,8 @@ private slots:
         QCOMPARE(s.start->dateTime(), oStart);
 
         s.press("validateButton");
-        QCOMPARE(s.fixture.controller->m_oPeriodStart, oStart);
-        QCOMPARE(s.fixture.controller->m_oPeriodEnd, oStart.addDays(1));
+        QCOMPARE(s.fixture.controller->document().oPeriodStart, oStart);
+        QCOMPARE(s.fixture.controller->document().oPeriodEnd, oStart.addDays(1));
     }
 
     void startMovedPastEndRaisesEnd()
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(s.end->dateTime(), s.start->dateTime().addSecs(60));
         s.press("validateButton");
         const VornPrinterController& c = *s.fixture.controller;
-        QCOMPARE(c.m_oPeriodEnd, c.m_oPeriodStart.addSecs(60));
+        QCOMPARE(c.document().oPeriodEnd, c.document().oPeriodStart.addSecs(60));
     }
 
     void removedOrCancelled_data()
@@ -141,8 +141,8 @@ private slots:
         QFETCH(bool, keepsFormer);
         Screen s;
         const QDateTime oStart(QDate(2026, 3, 1), QTime(9, 30));
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(7);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(7);
         s.open();
         QVERIFY(!s.row->isHidden());
         QVERIFY(!s.add->isEnabled());
@@ -151,8 +151,8 @@ private slots:
         QVERIFY(s.add->isEnabled());
         s.press(closeButton.toLatin1().constData());
         QCOMPARE(s.fixture.current(), s.fixture.previous);
-        QCOMPARE(s.fixture.controller->m_oPeriodStart, keepsFormer ? oStart : QDateTime());
-        QCOMPARE(s.fixture.controller->m_oPeriodEnd, keepsFormer ? oStart.addDays(7) : QDateTime());
+        QCOMPARE(s.fixture.controller->document().oPeriodStart, keepsFormer ? oStart : QDateTime());
+        QCOMPARE(s.fixture.controller->document().oPeriodEnd, keepsFormer ? oStart.addDays(7) : QDateTime());
     }
 
     // Removed from the keyboard, the period's button goes and the focus goes
@@ -162,8 +162,8 @@ private slots:
     {
         Screen s;
         const QDateTime oStart(QDate(2026, 3, 1), QTime(9, 30));
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(7);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(7);
         s.open();
         QApplication::setActiveWindow(s.fixture.controller->m_pWindow);
         QVERIFY(QTest::qWaitForWindowActive(s.fixture.controller->m_pWindow));
@@ -174,8 +174,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(s.screen, "validateButton"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(s.fixture.current(), s.fixture.previous);
-        QVERIFY(s.fixture.controller->m_oPeriodStart.isNull());
-        QVERIFY(s.fixture.controller->m_oPeriodEnd.isNull());
+        QVERIFY(s.fixture.controller->document().oPeriodStart.isNull());
+        QVERIFY(s.fixture.controller->document().oPeriodEnd.isNull());
     }
 
     void cancelKeepsFormerAfterChanges()
@@ -185,7 +185,7 @@ private slots:
         click(s.add);
         Screen::stepDays(s.end, 2);
         s.press("backButton");
-        QVERIFY(s.fixture.controller->m_oPeriodStart.isNull());
+        QVERIFY(s.fixture.controller->document().oPeriodStart.isNull());
         QCOMPARE(s.fixture.current(), s.fixture.previous);
     }
 
@@ -193,8 +193,8 @@ private slots:
     {
         Screen s;
         const QDateTime oStart = QDateTime::currentDateTime().addDays(-10);
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(20);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(20);
         s.open();
         QCOMPARE(s.start->dateTime(), oStart);
         QCOMPARE(s.end->dateTime(), oStart.addDays(20));
@@ -203,8 +203,8 @@ private slots:
         QCOMPARE(s.start->dateTime(), oStart.addDays(-1));
         QCOMPARE(s.end->minimumDateTime(), oStart.addDays(-1).addSecs(60));
         s.press("validateButton");
-        QCOMPARE(s.fixture.controller->m_oPeriodStart, oStart.addDays(-1));
-        QCOMPARE(s.fixture.controller->m_oPeriodEnd, oStart.addDays(20));
+        QCOMPARE(s.fixture.controller->document().oPeriodStart, oStart.addDays(-1));
+        QCOMPARE(s.fixture.controller->document().oPeriodEnd, oStart.addDays(20));
     }
 
     // Hours as each language writes them: "22h31" only in French.
@@ -225,8 +225,8 @@ private slots:
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         Screen s;
         const QDateTime oStart(QDate(2027, 7, 14), QTime(22, 31));
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(2);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(2);
         s.open();
         QCoreApplication::removeTranslator(&oTranslator);
         QCOMPARE(s.start->text(), shown);
@@ -247,15 +247,15 @@ private slots:
         QFETCH(int, endSteps);
         Screen s;
         const QDateTime oStart(QDate(2030, 5, 10), QTime(8, 0));
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(storedEndDays);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(storedEndDays);
         s.open();
         Screen::stepDays(s.end, endSteps);
         vorntest::MessageCatcher oMessages;
         s.press("validateButton");
         const VornPrinterController& c = *s.fixture.controller;
-        QCOMPARE(c.m_oPeriodStart, oStart);
-        QVERIFY2(c.m_oPeriodEnd >= oStart.addSecs(60), qPrintable(c.m_oPeriodEnd.toString()));
+        QCOMPARE(c.document().oPeriodStart, oStart);
+        QVERIFY2(c.document().oPeriodEnd >= oStart.addSecs(60), qPrintable(c.document().oPeriodEnd.toString()));
     }
 
     // Escape while the help shows closes the help only: the editor and the
@@ -327,8 +327,8 @@ private slots:
         // A stored period, and the date changed from the keys: the value
         // says what the field shows.
         const QDateTime oStart(QDate(2027, 7, 14), QTime(22, 31));
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(2);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(2);
         s.press("backButton");
         if (!language.isEmpty())
             QCoreApplication::installTranslator(&oTranslator);

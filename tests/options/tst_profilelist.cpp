@@ -149,10 +149,10 @@ private:
         vorntest::SessionController oSaver;
         if (!vorntest::signInSession(m_oService, oSaver, kLogin, kPassword))
             return false;
-        oSaver.m_bPrintable = true;
-        oSaver.m_bDownloadable = true;
+        oSaver.document().bPrintable = true;
+        oSaver.document().bDownloadable = true;
         for (int i = 0; i < a_lMembers.size(); ++i)
-            oSaver.m_lContacts << new VornEnlistmentContact(a_lMembers.at(i), 11 + i, i == 0);
+            oSaver.document().lContacts << new VornEnlistmentContact(a_lMembers.at(i), 11 + i, i == 0);
         return VornServices_SaveProfile::callService(&oSaver, a_sName, true) == 0;
     }
 
@@ -173,7 +173,7 @@ private:
             pEntry->m_nSize = 10;
             pController->m_lEntries << pEntry;
             pController->m_nFileCount = 1;
-            pController->m_sTitle = "Rapport";
+            pController->document().sTitle = "Rapport";
             m_pController = std::move(pController);
         }
         VornController& c = *m_pController;
@@ -206,7 +206,7 @@ private:
     void typeRecipient()
     {
         m_pController->putOwnerFirst();
-        VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_pController->m_lContacts);
+        VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_pController->document().lContacts);
         pOwner->m_lChildren << new VornEnlistmentContact(kTyped, false);
     }
 
@@ -339,7 +339,7 @@ private slots:
             QCOMPARE(oAsked.focus, QString("no"));
         }
         QCOMPARE(m_pController->profileID(), profile.isEmpty() ? -1 : idOf(profile));
-        QCOMPARE(::recipients(m_pController->m_lContacts), recipients);
+        QCOMPARE(::recipients(m_pController->document().lContacts), recipients);
         // The list shows the profile applied, once the keys are done with it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(m_pCombo->currentText(), profile);
@@ -462,7 +462,7 @@ private slots:
         QTRY_VERIFY(!pView->isVisible());
         QCOMPARE(oAsked.count, int(how != "Escape"));
         QCOMPARE(m_pController->profileID(), profile.isEmpty() ? -1 : idOf("Equipe"));
-        QCOMPARE(::recipients(m_pController->m_lContacts).contains(kTyped), profile.isEmpty());
+        QCOMPARE(::recipients(m_pController->document().lContacts).contains(kTyped), profile.isEmpty());
         // The window keeps the list as its control with the keyboard (the
         // offscreen platform gives no window the keyboard back after a popup).
         QTRY_COMPARE(m_pController->m_pWindow->focusWidget(), m_pCombo);
@@ -587,9 +587,9 @@ private slots:
         QFETCH(bool, chosen);
         QVERIFY(showStep("print"));
         QVERIFY(toTheList());
-        m_pController->m_bPrintable = !m_pController->m_bPrintable;
-        m_pController->m_bRightsChosen = chosen;
-        const bool bMine = m_pController->m_bPrintable;
+        m_pController->document().bPrintable = !m_pController->document().bPrintable;
+        m_pController->document().bRightsChosen = chosen;
+        const bool bMine = m_pController->document().bPrintable;
         Asked oAsked;
         {
             auto pWatch = answerWith("Return", oAsked);
@@ -599,7 +599,7 @@ private slots:
         QCOMPARE(oAsked.count, int(chosen));
         QCOMPARE(m_pController->profileID(), chosen ? -1 : idOf("Equipe"));
         if (chosen)
-            QCOMPARE(m_pController->m_bPrintable, bMine);
+            QCOMPARE(m_pController->document().bPrintable, bMine);
     }
 
     // Print options set by hand count as much as a recipient: picking a
@@ -690,7 +690,7 @@ private slots:
         QVERIFY(c.getPrintTextProperties() == (kept ? oMyMentions : oMentions));
         QVERIFY(c.getInfoFilterProperties() == (kept ? oMyOverlay : oOverlay));
         QCOMPARE(c.m_nImageResolution, kept ? nMyQuality : nQuality);
-        QCOMPARE(::recipients(c.m_lContacts).contains(kTyped), kept && option.contains("recipient"));
+        QCOMPARE(::recipients(c.document().lContacts).contains(kTyped), kept && option.contains("recipient"));
     }
 
     // The wheel over the closed list, with or without its keys, changes
@@ -743,7 +743,7 @@ private slots:
         QCOMPARE(m_pCombo->currentText(), sShown);
         QCOMPARE(m_pController->profileID(), nApplied);
         QVERIFY(!m_pCombo->view()->isVisible());
-        QVERIFY(::recipients(m_pController->m_lContacts).contains(kTyped));
+        QVERIFY(::recipients(m_pController->document().lContacts).contains(kTyped));
     }
 
     // A profile that the list no longer holds (gone from the service since
@@ -757,7 +757,7 @@ private slots:
         QVERIFY(vorntest::signInSession(m_oService, c, kLogin, kPassword));
         QVERIFY(!VornServices_UserConfiguration::callService(&c, m_oService.baseUrl(), QString()));
         c.m_pProfile = new VornPrinterProfile("Ancien", 4242);
-        c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
+        c.document().lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
         VornTransferController& oTransfer = *pTransfer;
         oTransfer.m_pSelectFileScreen = new VornTransferSelectFile(oTransfer, c.m_pWindow);
         c.m_pWindow->setScreen(oTransfer.m_pSelectFileScreen);
@@ -765,7 +765,7 @@ private slots:
         QCOMPARE(c.profileID(), -1);
         QCOMPARE(pCombo->currentIndex(), -1);
         QCOMPARE(pCombo->findText("Aucun profil"), -1);
-        QCOMPARE(::recipients(c.m_lContacts), QStringList{"ann@vornfiles.test"});
+        QCOMPARE(::recipients(c.document().lContacts), QStringList{"ann@vornfiles.test"});
     }
 
     // Deleting the applied profile removes it from the service and the list;
@@ -788,8 +788,8 @@ private slots:
         QVERIFY(applyByKeys("Equipe"));
         // The profile's two below the sender, and one typed after.
         typeRecipient();
-        QCOMPARE(recordCount(m_pController->m_lContacts), 4);
-        const bool bPrintable = m_pController->m_bPrintable;
+        QCOMPARE(recordCount(m_pController->document().lContacts), 4);
+        const bool bPrintable = m_pController->document().bPrintable;
 
         auto* pDelete = m_pStep->findChild<QPushButton*>("deleteProfile");
         QVERIFY(pDelete->isVisible());
@@ -812,10 +812,10 @@ private slots:
         QCOMPARE(m_pCombo->currentIndex(), -1);
         QVERIFY(!pDelete->isVisible());
         QCOMPARE(m_pController->profileID(), -1);
-        QCOMPARE(recordCount(m_pController->m_lContacts), 4);
-        QCOMPARE(::recipients(m_pController->m_lContacts),
+        QCOMPARE(recordCount(m_pController->document().lContacts), 4);
+        QCOMPARE(::recipients(m_pController->document().lContacts),
                  QStringList({"ann@vornfiles.test", "bob@vornfiles.test", kTyped}));
-        QCOMPARE(m_pController->m_bPrintable, bPrintable);
+        QCOMPARE(m_pController->document().bPrintable, bPrintable);
     }
 
     // The question before a deletion names the profile, in each language.

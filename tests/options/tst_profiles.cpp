@@ -113,9 +113,9 @@ private:
     {
         VornPrinterController& c = controller();
         c.resetConfiguration();
-        c.m_bPrintable = a_bPrintable;
-        c.m_bDownloadable = true;
-        c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true)
+        c.document().bPrintable = a_bPrintable;
+        c.document().bDownloadable = true;
+        c.document().lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true)
                       << new VornEnlistmentContact("bob@vornfiles.test", 12, false);
         c.getWatermarkProperties().Text = QString::fromUtf8("Secret été");
         c.getWatermarkProperties().TextSize = 40;
@@ -188,7 +188,7 @@ private slots:
                  QJsonValue(2));
 
         // The same name again: the question; ANNULER goes back to the name.
-        c.m_bPrintable = true;
+        c.document().bPrintable = true;
         {
             VornSaveProfile oDialog(c, nullptr);
             typeAndSave(oDialog, sName, true);
@@ -219,7 +219,7 @@ private slots:
         const int nId = c.m_oConfiguration.getProfiles().value(sName).first;
         QVERIFY(nId > 0);
         c.resetConfiguration();
-        c.m_lContacts << new VornEnlistmentContact("zoe@vornfiles.test", 99, false);
+        c.document().lContacts << new VornEnlistmentContact("zoe@vornfiles.test", 99, false);
         c.getWatermarkProperties().Text = "autre";
         c.getPrintTextProperties().Align = 0;
         c.getInfoFilterProperties().BackColor = 5;
@@ -227,9 +227,9 @@ private slots:
         c.loadProfileThread(sName, nId);
         QCOMPARE(oLoaded.count(), 1);
         QCOMPARE(c.profileID(), nId);
-        QCOMPARE(names(c.m_lContacts), QStringList({"ann@vornfiles.test/11/add", "bob@vornfiles.test/12/-"}));
-        QVERIFY(c.m_bPrintable);
-        QVERIFY(c.m_bDownloadable);
+        QCOMPARE(names(c.document().lContacts), QStringList({"ann@vornfiles.test/11/add", "bob@vornfiles.test/12/-"}));
+        QVERIFY(c.document().bPrintable);
+        QVERIFY(c.document().bDownloadable);
         QCOMPARE(c.getWatermarkProperties().Text, QString::fromUtf8("Secret été"));
         QCOMPARE(c.getWatermarkProperties().TextSize, 40);
         QCOMPARE(c.getPrintTextProperties().Align, 2);
@@ -238,14 +238,14 @@ private slots:
         QCOMPARE(c.getInfoFilterProperties().BackColor, -16777216);
 
         // The same profile again changes nothing; no profile drops it.
-        c.m_bPrintable = false;
+        c.document().bPrintable = false;
         c.loadProfileThread(sName, nId);
         QCOMPARE(oLoaded.count(), 2);
-        QVERIFY(!c.m_bPrintable);
+        QVERIFY(!c.document().bPrintable);
         c.loadProfileThread(QString(), -1);
         QCOMPARE(oLoaded.count(), 3);
         QCOMPARE(c.profileID(), -1);
-        QVERIFY(c.m_lContacts.isEmpty());
+        QVERIFY(c.document().lContacts.isEmpty());
 
         // A profile that the service does not know: reported, nothing changed.
         QSignalSpy oLoadError(&c, &VornController::loadProfileError);
@@ -570,9 +570,9 @@ private slots:
         VornPrinterController& c = controller();
         if (!c.m_oConfiguration.getProfiles().contains("Table")) {
             c.resetConfiguration();
-            c.m_bPrintable = true;
-            c.m_bDownloadable = true;
-            c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
+            c.document().bPrintable = true;
+            c.document().bDownloadable = true;
+            c.document().lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
             c.getWatermarkProperties().Text = "Profil";
             c.getWatermarkProperties().TextSize = 30;
             c.getPrintTextProperties().Align = 3;
@@ -585,8 +585,8 @@ private slots:
             QVERIFY(loadConfiguration());
         }
         c.resetConfiguration();
-        c.m_bPrintable = false;
-        c.m_bDownloadable = false;
+        c.document().bPrintable = false;
+        c.document().bDownloadable = false;
         c.getWatermarkProperties().Text = "courant";
         c.getWatermarkProperties().TextSize = 21;
         c.getPrintTextProperties().Align = 1;

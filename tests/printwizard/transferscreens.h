@@ -31,7 +31,7 @@ inline QWidget* showTransferScreen(const QString& a_sScreen, const QTemporaryDir
         return nullptr;
     a_rTransfer.reset(new VornTransferController({sFile}));
     VornTransferController& oTransfer = *a_rTransfer;
-    oTransfer.m_sTitle = QStringLiteral("rapport");
+    oTransfer.document().sTitle = QStringLiteral("rapport");
     // The success page: nothing left to build.
     oTransfer.m_bDone = a_sScreen == "transfer done";
     oTransfer.launch();

@@ -191,7 +191,7 @@ private:
         WizardController& c = a_oController;
         QWidget* pBack = screen(c);
         if (a_sWhat.contains("period")) {
-            const QDateTime oEnd = c.m_oPeriodEnd;
+            const QDateTime oEnd = c.document().oPeriodEnd;
             c.openPeriod();
             auto* pEnd = child<QDateTimeEdit>(c.m_pPeriodScreen, "endTime");
             if (!pEnd || !pEnd->isVisible())
@@ -201,7 +201,7 @@ private:
             const int nDays = oEnd.date().day() <= 20 ? 2 : -2;
             for (int i = 0; i < 2; ++i)
                 QTest::keyClick(pEnd, nDays > 0 ? Qt::Key_Up : Qt::Key_Down);
-            if (!clickOn(c.m_pPeriodScreen, "validateButton") || c.m_oPeriodEnd != oEnd.addDays(nDays))
+            if (!clickOn(c.m_pPeriodScreen, "validateButton") || c.document().oPeriodEnd != oEnd.addDays(nDays))
                 return false;
         }
         if (a_sWhat.contains("keywords")) {
@@ -212,7 +212,7 @@ private:
             pField->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(pField, "budget");
             QTest::keyClick(pField, Qt::Key_Return);
-            if (!clickOn(c.m_pTagsScreen, "validateButton") || c.m_lTags != QStringList{"budget"})
+            if (!clickOn(c.m_pTagsScreen, "validateButton") || c.document().lTags != QStringList{"budget"})
                 return false;
         }
         return screen(c) == pBack;
@@ -354,7 +354,7 @@ private slots:
         auto pController = atDocumentStep(oJob, kOwner);
         QVERIFY(pController);
         // The document already chosen for update is selected when the list comes.
-        pController->m_sContentName = m_mNames.value("1.0");
+        pController->document().sContentName = m_mNames.value("1.0");
         QTableWidget* pTable = openPicker(*pController);
         QVERIFY(pTable);
         QWidget* pPicker = screen(*pController);
@@ -425,10 +425,10 @@ private slots:
         const QString sCreated = pTable->item(nRow, 2)->text();
         QVERIFY(!sCreated.isEmpty());
         QVERIFY(clickOn(pPicker, "validateBtn"));
-        QCOMPARE(pController->m_sContentName, m_mNames.value("2.0"));
-        QCOMPARE(pController->m_sVersion, QString("2.0"));
+        QCOMPARE(pController->document().sContentName, m_mNames.value("2.0"));
+        QCOMPARE(pController->document().sVersion, QString("2.0"));
         QCOMPARE(pController->m_sExistingDocumentName, QString("Contrat"));
-        QCOMPARE(pController->m_sTitle, QString("Contrat"));
+        QCOMPARE(pController->document().sTitle, QString("Contrat"));
         QCOMPARE(pController->m_sExistingDocumentCreation, sCreated);
         auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(*pController));
         QVERIFY(pStep);
@@ -448,7 +448,7 @@ private slots:
         PrintJob oJob; // titled "Rapport annuel": the contract is filtered out
         auto pController = atDocumentStep(oJob, kOwner);
         QVERIFY(pController);
-        pController->m_sContentName.clear();
+        pController->document().sContentName.clear();
         QTableWidget* pTable = openPicker(*pController);
         QVERIFY(pTable);
         QWidget* pPicker = screen(*pController);
@@ -477,7 +477,7 @@ private slots:
         QCOMPARE(pTable->selectionModel()->selectedRows().first().row(), nSecond);
         const QString sChosen = pTable->item(nSecond, 0)->data(Qt::UserRole).toString();
         QTest::keyClick(pTable, Qt::Key_Return);
-        QCOMPARE(pController->m_sContentName, sChosen);
+        QCOMPARE(pController->document().sContentName, sChosen);
         QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
     }
 
@@ -511,11 +511,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         const auto addByHand = [&] {
             pController->putOwnerFirst();
-            VornEnlistmentContact::getOwner(pController->m_lContacts)
+            VornEnlistmentContact::getOwner(pController->document().lContacts)
                 ->m_lChildren.append(new VornEnlistmentContact("ajout@exemple.fr", false));
         };
         const auto byHand = [&] {
-            VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(pController->m_lContacts);
+            VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(pController->document().lContacts);
             return pOwner && pOwner->m_lChildren.size() == 1
                    && pOwner->m_lChildren.first()->m_sUserName == "ajout@exemple.fr";
         };
@@ -528,8 +528,8 @@ private slots:
             QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
         }
         addByHand();
-        const QString sBefore = pController->m_sContentName;
-        const QString sVersionBefore = pController->m_sVersion;
+        const QString sBefore = pController->document().sContentName;
+        const QString sVersionBefore = pController->document().sVersion;
 
         QStringList lAsked;
         QString sFocus;
@@ -556,19 +556,19 @@ private slots:
             if (kept) {
                 // Still choosing, nothing written.
                 QVERIFY(qobject_cast<VornPrinterModify*>(screen(*pController)));
-                QCOMPARE(pController->m_sContentName, sBefore);
+                QCOMPARE(pController->document().sContentName, sBefore);
                 QVERIFY(child<QPushButton>(screen(*pController), "validateBtn")->isEnabled());
             } else {
                 QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
-                QCOMPARE(pController->m_sContentName, sChosen);
+                QCOMPARE(pController->document().sContentName, sChosen);
             }
             return;
         }
         auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(*pController));
         QVERIFY(pStep);
         QCOMPARE(child<QWidget>(pStep, "lastDocContainer")->isHidden(), !kept);
-        QCOMPARE(pController->m_sContentName, kept ? sBefore : QString());
-        QCOMPARE(pController->m_sVersion, kept ? sVersionBefore : QString());
+        QCOMPARE(pController->document().sContentName, kept ? sBefore : QString());
+        QCOMPARE(pController->document().sVersion, kept ? sVersionBefore : QString());
     }
 
     // Against a configuration that sets every option, with nothing set by
@@ -608,8 +608,8 @@ private slots:
                 QVERIFY(toRecipientsAndBack(c));
                 // The step comes back as a new screen.
                 pStep = qobject_cast<VornPrinterSelectFile*>(screen(c));
-                QCOMPARE(c.m_lTags, kStoredTags);
-                QCOMPARE(c.m_oPeriodStart.toSecsSinceEpoch(), kStoredStart);
+                QCOMPARE(c.document().lTags, kStoredTags);
+                QCOMPARE(c.document().oPeriodStart.toSecsSinceEpoch(), kStoredStart);
             }
         }
         if (editorsSaved) {
@@ -623,7 +623,7 @@ private slots:
             const QString sChosen = pickDocument(c);
             QVERIFY(!sChosen.isEmpty());
             QVERIFY2(noQuestion().isEmpty(), qPrintable(noQuestion()));
-            QCOMPARE(c.m_sContentName, sChosen);
+            QCOMPARE(c.document().sContentName, sChosen);
             QCOMPARE(screen(c), pStep);
         } else if (way == "a profile") {
             QVERIFY(applyProfile(c, kProfile));
@@ -633,11 +633,11 @@ private slots:
             QVERIFY(clickOn(pStep, "cancelModification"));
             QVERIFY2(noQuestion().isEmpty(), qPrintable(noQuestion()));
             QVERIFY(child<QWidget>(pStep, "lastDocContainer")->isHidden());
-            QVERIFY(c.m_sContentName.isEmpty());
+            QVERIFY(c.document().sContentName.isEmpty());
             // A new document's period and no keywords.
-            QVERIFY(c.m_lTags.isEmpty());
-            QVERIFY(c.m_oPeriodStart >= oBefore.addSecs(-1));
-            QCOMPARE(c.m_oPeriodEnd, c.m_oPeriodStart.addDays(7));
+            QVERIFY(c.document().lTags.isEmpty());
+            QVERIFY(c.document().oPeriodStart >= oBefore.addSecs(-1));
+            QCOMPARE(c.document().oPeriodEnd, c.document().oPeriodStart.addDays(7));
         }
     }
 
@@ -685,10 +685,10 @@ private slots:
         if (way == "update given up")
             QVERIFY(!pickDocument(c).isEmpty());
         QVERIFY(setByHand(c, set));
-        const QDateTime oStart = c.m_oPeriodStart;
-        const QDateTime oEnd = c.m_oPeriodEnd;
-        const QStringList lTags = c.m_lTags;
-        const QString sBefore = c.m_sContentName;
+        const QDateTime oStart = c.document().oPeriodStart;
+        const QDateTime oEnd = c.document().oPeriodEnd;
+        const QStringList lTags = c.document().lTags;
+        const QString sBefore = c.document().sContentName;
 
         QStringList lAsked;
         QString sFocus;
@@ -714,27 +714,27 @@ private slots:
             QVERIFY2(lAsked.first().contains(": " + named + ". "), qPrintable(lAsked.first()));
         }
         if (kept) {
-            QCOMPARE(c.m_oPeriodStart, oStart);
-            QCOMPARE(c.m_oPeriodEnd, oEnd);
-            QCOMPARE(c.m_lTags, lTags);
+            QCOMPARE(c.document().oPeriodStart, oStart);
+            QCOMPARE(c.document().oPeriodEnd, oEnd);
+            QCOMPARE(c.document().lTags, lTags);
             if (way == "a profile")
                 QCOMPARE(c.profileID(), c.m_oConfiguration.getProfiles().value(kProfile).first);
             else
-                QCOMPARE(c.m_sContentName, sBefore);
+                QCOMPARE(c.document().sContentName, sBefore);
             return;
         }
         if (way == "another document") {
             // The document chosen brings its own when the step goes on.
-            QCOMPARE(c.m_sContentName, sChosen);
+            QCOMPARE(c.document().sContentName, sChosen);
             QVERIFY(toRecipientsAndBack(c));
-            QCOMPARE(c.m_lTags, kStoredTags);
-            QCOMPARE(c.m_oPeriodStart.toSecsSinceEpoch(), kStoredStart);
-            QCOMPARE(c.m_oPeriodEnd.toSecsSinceEpoch(), kStoredEnd);
+            QCOMPARE(c.document().lTags, kStoredTags);
+            QCOMPARE(c.document().oPeriodStart.toSecsSinceEpoch(), kStoredStart);
+            QCOMPARE(c.document().oPeriodEnd.toSecsSinceEpoch(), kStoredEnd);
         } else {
-            QVERIFY(c.m_sContentName.isEmpty());
-            QVERIFY(c.m_lTags.isEmpty());
-            QVERIFY(c.m_oPeriodStart >= oBefore.addSecs(-1));
-            QCOMPARE(c.m_oPeriodEnd, c.m_oPeriodStart.addDays(7));
+            QVERIFY(c.document().sContentName.isEmpty());
+            QVERIFY(c.document().lTags.isEmpty());
+            QVERIFY(c.document().oPeriodStart >= oBefore.addSecs(-1));
+            QCOMPARE(c.document().oPeriodEnd, c.document().oPeriodStart.addDays(7));
         }
     }
 
@@ -756,7 +756,7 @@ private slots:
         // A failure: the error band, only ANNULER leads on, nothing written.
         m_oService.control("documents/answer", {{"call", "documentlist"},
                                                 {"set", QJsonObject{{"status", 40}, {"error", "Service indisponible."}}}});
-        const QString sBefore = pController->m_sContentName;
+        const QString sBefore = pController->document().sContentName;
         pTable = openPicker(*pController);
         pPicker = qobject_cast<VornPrinterModify*>(screen(*pController));
         pPicker->setBandDuration(60000);
@@ -768,7 +768,7 @@ private slots:
         auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(*pController));
         QVERIFY(pStep);
         QVERIFY(child<QWidget>(pStep, "lastDocContainer")->isHidden());
-        QCOMPARE(pController->m_sContentName, sBefore);
+        QCOMPARE(pController->document().sContentName, sBefore);
     }
 };
 

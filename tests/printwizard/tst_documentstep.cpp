@@ -134,8 +134,8 @@ private slots:
         VornPrinterSelectFile* pStep = atDocumentStep(oController);
         QVERIFY(pStep);
         // A content name already reserved: validating goes straight on.
-        oController.m_sContentName = "R1";
-        oController.m_sVersion = "0.0";
+        oController.document().sContentName = "R1";
+        oController.document().sVersion = "0.0";
         auto* pTitle = child<QLineEdit>(pStep, "documentTitle");
         auto* pNext = child<QPushButton>(pStep, "validate");
         QTRY_VERIFY(pNext->isEnabled());
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(!pNext->isEnabled());
         QVERIFY(!pTitle->isEnabled());
         QVERIFY(qobject_cast<VornPrinterEnlistment*>(screen(oController)));
-        QCOMPARE(oController.m_sTitle, QString("Budget 2026"));
+        QCOMPARE(oController.document().sTitle, QString("Budget 2026"));
     }
 
     void profiles()
@@ -307,8 +307,8 @@ private slots:
     {
         PrintJob oJob;
         VornPrinterController oController(oJob.folder.path(), oJob.name);
-        oController.m_sContentName = "D42";
-        oController.m_sVersion = "2.0";
+        oController.document().sContentName = "D42";
+        oController.document().sVersion = "2.0";
         oController.m_sExistingDocumentName = "Contrat";
         oController.m_sExistingDocumentCreation = "01/02/2026";
         oController.m_sExistingDocumentModification = "03/04/2026";
@@ -323,8 +323,8 @@ private slots:
         // ANNULER forgets the existing document.
         QVERIFY(clickOn(pStep, "cancelModification"));
         QVERIFY(pPanel->isHidden());
-        QVERIFY(oController.m_sContentName.isEmpty());
-        QVERIFY(oController.m_sVersion.isEmpty());
+        QVERIFY(oController.document().sContentName.isEmpty());
+        QVERIFY(oController.document().sVersion.isEmpty());
         QCOMPARE(child<QPushButton>(pStep, "modifyDocument")->text(), QString::fromUtf8("Mettre à jour un document existant"));
     }
 

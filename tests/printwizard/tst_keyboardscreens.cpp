@@ -124,7 +124,7 @@ private:
     static VornPrinterSecurity* optionsInItsWindow(WizardController& a_oController)
     {
         pushOptions(a_oController);
-        a_oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        a_oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
         a_oController.m_sServerVersion = QStringLiteral("3.0.0");
         a_oController.m_pWindow = new VornPrinterWindow(a_oController, true);
         auto* pOptions = new VornPrinterSecurity(a_oController, false, a_oController.m_pWindow);
@@ -148,8 +148,8 @@ private:
             return new VornAlternateSecurity(&a_oController);
         if (a_sScreen == "protection by password") {
             // A document sent before with a password: the screen starts on it.
-            a_oController.m_nSecurityMode = 2;
-            a_oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+            a_oController.document().nSecurityMode = 2;
+            a_oController.document().sContentPassword = QStringLiteral("Clavier-2026-Fort!");
             return new VornAlternateSecurity(&a_oController);
         }
         if (a_sScreen == "sending")
@@ -161,7 +161,7 @@ private:
         if (a_sScreen == "keywords")
             return new VornPrinterTags(a_oController);
         if (a_sScreen == "keywords, two") {
-            a_oController.m_lTags = QStringList{QStringLiteral("contrat"), QStringLiteral("2026")};
+            a_oController.document().lTags = QStringList{QStringLiteral("contrat"), QStringLiteral("2026")};
             return new VornPrinterTags(a_oController);
         }
         if (a_sScreen == "watermark") {
@@ -195,7 +195,7 @@ private:
             auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(pScreen);
             a_oController.m_sLogin = kSender;
             a_oController.putOwnerFirst();
-            pRecipients->addContactMail(a_oController.m_lContacts);
+            pRecipients->addContactMail(a_oController.document().lContacts);
         }
         if (auto* pSending = qobject_cast<VornPrinterOutputs*>(pScreen); pSending && a_sScreen == "sending done")
             pSending->vornConversionDone();
@@ -420,12 +420,12 @@ private slots:
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
         pushOptions(oController);
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
-        oController.m_sTitle = QStringLiteral("Rapport annuel");
+        oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.document().sTitle = QStringLiteral("Rapport annuel");
         if (screen.startsWith("protection")) {
             auto* pGuest = new VornEnlistmentContact(kGuest, false);
             pGuest->m_bTempIdentity = true;
-            oController.m_lContacts.append(pGuest);
+            oController.document().lContacts.append(pGuest);
         }
         oController.m_sServerVersion = QStringLiteral("3.0.0");
         VornPrinterWindow oWindow(oController, true);
@@ -486,10 +486,10 @@ private slots:
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
         pushOptions(oController);
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
         auto* pGuest = new VornEnlistmentContact(kGuest, false);
         pGuest->m_bTempIdentity = true;
-        oController.m_lContacts.append(pGuest);
+        oController.document().lContacts.append(pGuest);
         oController.m_sServerVersion = QStringLiteral("3.0.0");
         VornPrinterWindow oWindow(oController, true);
         QWidget* pScreen = showScreen(screen, oController, oWindow);
@@ -870,7 +870,7 @@ private slots:
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
         pushOptions(oController);
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
         oController.m_sServerVersion = QStringLiteral("3.0.0");
         VornPrinterWindow oWindow(oController, true);
         // The header as the signed-in wizard shows it at this step.
@@ -902,9 +902,9 @@ private slots:
         QTemporaryDir oFolder;
         VornManagerController oController(oFolder.path() + "/copie.vorn", true);
         QVERIFY(loadServiceConfiguration(oController, "\"Options\":{}"));
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
-        oController.m_nSecurityMode = 2;
-        oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+        oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.document().nSecurityMode = 2;
+        oController.document().sContentPassword = QStringLiteral("Clavier-2026-Fort!");
         // The notice was read once: it does not open by itself.
         VornSettings().setValue(QStringLiteral("AlternateSecurityWarning"), true);
         VornPrinterWindow oWindow(oController, false);
@@ -956,7 +956,7 @@ private slots:
         const QString sShared = QStringLiteral("partage@ailleurs.test");
         auto* pGuest = new VornEnlistmentContact(kGuest, false);
         pGuest->m_lChildren << new VornEnlistmentContact(sShared, false);
-        oController.m_lContacts << new VornEnlistmentContact(kReader, false) << pGuest;
+        oController.document().lContacts << new VornEnlistmentContact(kReader, false) << pGuest;
         VornPrinterWindow oWindow(oController, true);
         QWidget* pScreen = showScreen("recipient rows", oController, oWindow);
         QVERIFY(pScreen);
@@ -1039,7 +1039,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pRecipients, "contactEdit")->isEnabled(), 30000);
         QTRY_COMPARE(focusName(pWindow), QString("contactEdit"));
         type(pWindow, kReader + " Return");
-        QTRY_VERIFY_WITH_TIMEOUT(VornEnlistmentContact::findContact(pController->m_lContacts, kReader)
+        QTRY_VERIFY_WITH_TIMEOUT(VornEnlistmentContact::findContact(pController->document().lContacts, kReader)
                                      || VornEnlistmentContact::findContact(
                                          qobject_cast<VornPrinterEnlistment*>(pRecipients)->contacts(), kReader),
                                  30000);
@@ -1079,13 +1079,13 @@ private slots:
         type(pWindow, "Tab");
         QCOMPARE(focusName(pWindow), QString("passEdit"));
         type(pWindow, "Clavier-2026-Fort! Return");
-        QCOMPARE(pController->m_nSecurityMode, 2);
+        QCOMPARE(pController->document().nSecurityMode, 2);
 
         QTRY_VERIFY_WITH_TIMEOUT(!oDone.isEmpty() || !oFailed.isEmpty(), 120000);
         QVERIFY2(oFailed.isEmpty(), qPrintable(oFailed.value(0).value(0).toString()));
         QVERIFY(pController->m_bSent);
-        QCOMPARE(pController->m_sTitle, QString("Rapport annuel 2026"));
-        QCOMPARE(pController->m_sMailNote, QString("Bonjour"));
+        QCOMPARE(pController->document().sTitle, QString("Rapport annuel 2026"));
+        QCOMPARE(pController->document().sMailNote, QString("Bonjour"));
         // The success page: the focus is on QUITTER, which Return presses.
         auto* pSending = qobject_cast<VornPrinterOutputs*>(pController->m_pWindow->currentScreen);
         QVERIFY(pSending);

@@ -155,7 +155,7 @@ private:
                             &VornPrinterController::documentReadyToConfigure);
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact("lecteur@vornfiles.test", false));
-        pController->m_lContacts = {pOwner};
+        pController->document().lContacts = {pOwner};
         if (VornServices_ReserveDocumentID::callService(pController.get()) != 0)
             return nullptr;
         VornAlternateSecurity* pProtection = nullptr;
@@ -276,7 +276,7 @@ private slots:
 
         // Content kept off the server: the copy is already made, nothing to
         // offer but the way out.
-        oController.m_bSaveLocal = true;
+        oController.document().bSaveLocal = true;
         VornPrinterOutputs oLocal(oController);
         emit oController.vornFinalizationDone();
         QVERIFY(child<QWidget>(&oLocal, "saveBtn")->isHidden());
@@ -303,7 +303,7 @@ private slots:
         PrintJob oJob("job1", kAnnualReport);
         WizardController oController(oJob.folder.path(), oJob.name);
         oController.m_bCountCloses = true;
-        oController.m_bSaveLocal = saveLocal;
+        oController.document().bSaveLocal = saveLocal;
         // Showing the screen starts no sending.
         oController.m_bSendingStarted = true;
         VornPrinterOutputs oScreen(oController);
@@ -547,7 +547,7 @@ private slots:
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
         QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}"));
-        const QString sContentName = pController->m_sContentName;
+        const QString sContentName = pController->document().sContentName;
         const auto declarations = [this, &sContentName] {
             return m_oService.control("declarations", {{"contentname", sContentName}})
                 .value("document").toObject().value("declarations").toArray().size();
@@ -727,7 +727,7 @@ private slots:
         // Refused, and known before "Oui" took effect.
         QVERIFY(bKnown);
         QVERIFY(!pRaw->m_bSent);
-        const QString sContentName = pController->m_sContentName;
+        const QString sContentName = pController->document().sContentName;
         pController.reset();
         QCOMPARE(QDir(oJob.folder.path()).entryList(QDir::Files), (QStringList{"job1.info", "job1.ps"}));
         QCOMPARE(QDir(oJob.folder.filePath("working")).entryList(QDir::Files), QStringList{"job1.declaring"});
@@ -775,7 +775,7 @@ private slots:
         pEvents->clear();
         QVERIFY(!page(pScreen, "uploadScreen")->isVisible());
         const QJsonObject oDocument =
-            m_oService.control("declarations", {{"contentname", pController->m_sContentName}}).value("document").toObject();
+            m_oService.control("declarations", {{"contentname", pController->document().sContentName}}).value("document").toObject();
         QCOMPARE(oDocument.value("declarations").toArray().size(), 1);
         const QByteArray oUploaded = readFile(oDocument.value("container").toString());
         QVERIFY(!oUploaded.isEmpty());

@@ -198,15 +198,15 @@ private:
 
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
-        pPrinter->m_lContacts = {pOwner};
-        pPrinter->m_sTitle = QStringLiteral("Budget 2027");
-        pPrinter->m_bPrintable = true;
-        pPrinter->m_bDownloadable = true;
+        pPrinter->document().lContacts = {pOwner};
+        pPrinter->document().sTitle = QStringLiteral("Budget 2027");
+        pPrinter->document().bPrintable = true;
+        pPrinter->document().bDownloadable = true;
         QCOMPARE(VornServices_ReserveDocumentID::callService(pPrinter.get()), 0);
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(pPrinter->alternateSecurity(pScreen));
         QVERIFY(!pScreen);
-        pPrinter->m_bSaveLocal = true;
+        pPrinter->document().bSaveLocal = true;
         pPrinter->m_sNextPath = m_sCopy;
         QSignalSpy oDone(pPrinter.get(), &VornPrinterController::vornFinalizationDone);
         CopyingController* pSending = pPrinter.get();
@@ -214,16 +214,16 @@ private:
             pSending, &VornPrinterController::vornConversionProgress, this,
             [this, pSending](float a_fShare) {
                 if (a_fShare == 1.0f && m_oContentKey.isEmpty())
-                    m_oContentKey = vorntest::toBytes(pSending->m_oAesKey);
+                    m_oContentKey = vorntest::toBytes(pSending->document().oAesKey);
             },
             Qt::DirectConnection);
         pPrinter->generateVornFile();
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
         waitForTasks();
-        m_sContentName = pPrinter->m_sContentName;
+        m_sContentName = pPrinter->document().sContentName;
         // Declared: the sender no longer holds the content key, taken here
         // as the declaration started.
-        QVERIFY(pPrinter->m_oAesKey.empty());
+        QVERIFY(pPrinter->document().oAesKey.empty());
         QCOMPARE(m_oContentKey.size(), 32);
         QVERIFY(openCopy(m_oContentKey, m_oPdf));
         QVERIFY(m_oPdf.startsWith("%PDF"));
@@ -324,7 +324,7 @@ private:
         }
         QVERIFY(pFound);
         QTest::mouseClick(pFound->findChild<QPushButton*>("deleteContact"), Qt::LeftButton);
-        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->m_lContacts, a_sName));
+        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->document().lContacts, a_sName));
     }
 
     QJsonObject lastDeclared()
@@ -600,7 +600,7 @@ private slots:
     void changeRecipientsAndRights()
     {
         startProgram(m_sCopy);
-        QCOMPARE(m_pManager->m_sContentName, m_sContentName);
+        QCOMPARE(m_pManager->document().sContentName, m_sContentName);
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
         QCOMPARE(m_pManager->m_pWindow->windowTitle(), QStringLiteral("Budget 2027"));
@@ -1211,11 +1211,11 @@ private slots:
         QCOMPARE(child<QCheckBox>(pScreen, "downloadCheck")->isChecked(), !bDownloadable);
         QCOMPARE(child<QCheckBox>(pScreen, "printCheck")->isChecked(),
                  oMeanwhile.value("printable").toString() != "true");
-        QCOMPARE(bool(VornEnlistmentContact::findContact(m_pManager->m_lContacts, kColleague)),
+        QCOMPARE(bool(VornEnlistmentContact::findContact(m_pManager->document().lContacts, kColleague)),
                  !findUser(usersOf(oMeanwhile), kColleague).isEmpty());
         const QJsonDocument oTags = QJsonDocument::fromJson(oMeanwhile.value("tags").toString().toUtf8());
-        QCOMPARE(m_pManager->m_lTags, oTags.toVariant().toStringList());
-        QCOMPARE(m_pManager->m_sVersion, oMeanwhile.value("version").toString());
+        QCOMPARE(m_pManager->document().lTags, oTags.toVariant().toStringList());
+        QCOMPARE(m_pManager->document().sVersion, oMeanwhile.value("version").toString());
         QCOMPARE(child<QPlainTextEdit>(pScreen, "mailNote")->toPlainText(), sNote);
 
         // Made again over it: declared, with the other's change kept.
@@ -1296,8 +1296,8 @@ private slots:
         QCOMPARE(declarations(m_sContentName).size(), nDeclarations + 2);
         pSecond = qobject_cast<VornManagerSecurity*>(screen());
         QVERIFY(pSecond);
-        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->m_lContacts, kReader));
-        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->m_lContacts, sAdded));
+        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->document().lContacts, kReader));
+        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->document().lContacts, sAdded));
 
         addRecipient(pSecond, sAdded);
         validate(pSecond);
@@ -1756,7 +1756,7 @@ private slots:
         click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
         QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
         QVERIFY(!m_pManager->m_pAlternateSecurity);
-        QVERIFY(VornEnlistmentContact::hasTempIdentity(m_pManager->m_lContacts));
+        QVERIFY(VornEnlistmentContact::hasTempIdentity(m_pManager->document().lContacts));
         const QJsonArray oDeclarations = declarations(m_sContentName);
         QCOMPARE(oDeclarations.size(), nDeclarations + 1);
         const QJsonObject oParams = oDeclarations.last().toObject().value("params").toObject();

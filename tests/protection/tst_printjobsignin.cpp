@@ -115,8 +115,8 @@ private slots:
         QCOMPARE(oController.getWatermarkProperties().Text, QString("CONFIDENTIEL"));
         QCOMPARE(oController.getWatermarkProperties().Opacity, 30);
         QCOMPARE(oController.getDefaultWatermarkProperties(), oController.getWatermarkProperties());
-        QVERIFY(oController.m_oPeriodStart.isValid());
-        QCOMPARE(oController.m_oPeriodStart.daysTo(oController.m_oPeriodEnd), 30);
+        QVERIFY(oController.document().oPeriodStart.isValid());
+        QCOMPARE(oController.document().oPeriodStart.daysTo(oController.document().oPeriodEnd), 30);
 
         QTest::mouseClick(screen(oController)->findChild<QPushButton*>("nextStep"), Qt::LeftButton);
         QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(oController)));

@@ -210,13 +210,13 @@ private slots:
         QSignalSpy oDone(&oController, &VornPrinterController::vornFinalizationDone);
         QSignalSpy oErrors(&oController, &VornPrinterController::vornFinalizationError);
         vorntest::click(pProtection, "validate");
-        QCOMPARE(oController.m_nSecurityMode, 2);
+        QCOMPARE(oController.document().nSecurityMode, 2);
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() > 0, 120000);
         QCOMPARE(oErrors.count(), 0);
 
         // What the service keeps opens the content for the group's members
         // and the guest, with the password, as it does for the sender.
-        const QJsonArray lDeclarations = m_oService.control("declarations", {{"contentname", oController.m_sContentName}})
+        const QJsonArray lDeclarations = m_oService.control("declarations", {{"contentname", oController.document().sContentName}})
                                              .value("document")
                                              .toObject()
                                              .value("declarations")
@@ -255,7 +255,7 @@ private slots:
         }
 
         // And the content key opens the document itself.
-        const QByteArray oContainer = vorntest::readFile(m_oService.control("declarations", {{"contentname", oController.m_sContentName}})
+        const QByteArray oContainer = vorntest::readFile(m_oService.control("declarations", {{"contentname", oController.document().sContentName}})
                                                              .value("document")
                                                              .toObject()
                                                              .value("container")

@@ -325,8 +325,8 @@ private slots:
     void contentPasswordRefusesAnUnboundedCost()
     {
         QFETCH(int, cost);
-        m_pController->m_nContentScryptCost = cost;
-        m_pController->m_sContentHashSalt = QStringLiteral("00112233445566778899aabbccddeeff");
+        m_pController->document().nContentScryptCost = cost;
+        m_pController->document().sContentHashSalt = QStringLiteral("00112233445566778899aabbccddeeff");
         VornPasswordMsgBox oDialog(m_pController);
         showDialog(oDialog);
         QTest::keyClicks(child<QLineEdit>(&oDialog, "password"), "Content-1");
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(enabled(&oDialog, "yesBtn"));
         QVERIFY(child<QLineEdit>(&oDialog, "password")->text().isEmpty());
         QVERIFY(!m_pController->m_bContentPasswordOk);
-        QVERIFY(m_pController->m_sContentPassword.isEmpty());
+        QVERIFY(m_pController->document().sContentPassword.isEmpty());
         QVERIFY(oDialog.isVisible());
     }
 

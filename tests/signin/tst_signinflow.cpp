@@ -498,9 +498,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         QVERIFY(bool(*pWatch));
         QVERIFY(sFirstError.startsWith(QStringLiteral("L'erreur suivante a été rencontrée:")));
-        QCOMPARE(m_pController->m_sContentPassword, QString("Content-Pass-1"));
+        QCOMPARE(m_pController->document().sContentPassword, QString("Content-Pass-1"));
         QVERIFY(m_pController->m_bContentPasswordOk);
-        QCOMPARE(int(m_pController->m_oPasswordKey.size()), 32);
+        QCOMPARE(int(m_pController->document().oPasswordKey.size()), 32);
         // The key derived from the typed password and the service's material
         // opens the content key the service holds wrapped.
         const QJsonObject oMaterial = control("account", QJsonObject{{"login", "content@vornfiles.test"}})

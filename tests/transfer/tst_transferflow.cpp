@@ -276,7 +276,7 @@ private slots:
     {
         setLimits(30, kHeadroom);
         startProgram({"-subject", "S", "-users", "a@x.test;bad;DEMO@vornfiles.test", "--", at("DIR")});
-        QCOMPARE(m_pController->m_lContacts.size(), 2);
+        QCOMPARE(m_pController->document().lContacts.size(), 2);
         signIn();
 
         // The presentation page first; its box keeps it away next time.
@@ -295,8 +295,8 @@ private slots:
         QVERIFY(qobject_cast<VornTransferSelectFile*>(screen()));
         QCOMPARE(child<QLineEdit>(screen(), "contentName")->text(), QString("S"));
         QCOMPARE(summary(), QString("Votre transfert inclut 2 fichiers répartis dans un ou plusieurs répertoires (30 o)."));
-        QCOMPARE(m_pController->m_lContacts.size(), 1);
-        QCOMPARE(m_pController->m_lContacts.first()->m_sUserName, QString("a@x.test"));
+        QCOMPARE(m_pController->document().lContacts.size(), 1);
+        QCOMPARE(m_pController->document().lContacts.first()->m_sUserName, QString("a@x.test"));
         QVERIFY(!child<QComboBox>(screen(), "profiles")->isVisible());
         QTest::keyClicks(child<QLineEdit>(screen(), "contentName"), " 2");
         click(screen(), "transfertDetail");
@@ -410,7 +410,7 @@ private slots:
         click(pRecipients, "backButton");
         QVERIFY(qobject_cast<VornTransferSelectFile*>(screen()));
         QCOMPARE(child<QLineEdit>(screen(), "contentName")->text(), QString("S 2"));
-        QCOMPARE(m_pController->m_sMailNote, QString("Bonjour"));
+        QCOMPARE(m_pController->document().sMailNote, QString("Bonjour"));
         click(screen(), "validate");
         pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
         QVERIFY(pRecipients);
@@ -476,7 +476,7 @@ private slots:
         QVERIFY2(sSteps.startsWith("<span>Chiffrement local de votre fichier</span>"), qPrintable(sSteps));
         QVERIFY2(sSteps.endsWith(QString::fromUtf8("<span>Envoi d'un e-mail à vos destinataires</span><br/>")),
                  qPrintable(sSteps));
-        const QJsonArray oDeclarations = m_oService.control("declarations", {{"contentname", m_pController->m_sContentName}})
+        const QJsonArray oDeclarations = m_oService.control("declarations", {{"contentname", m_pController->document().sContentName}})
                                              .value("document").toObject().value("declarations").toArray();
         QCOMPARE(oDeclarations.size(), 1);
         QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
@@ -731,7 +731,7 @@ private slots:
         QVERIFY(pOutput);
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
 
-        const QString sContentName = m_pController->m_sContentName;
+        const QString sContentName = m_pController->document().sContentName;
         QCOMPARE(m_oService.chunkRequests(sContentName), 0);
         QVERIFY(*pSave);
         QVERIFY(QFileInfo(sCopy).size() > 0);
@@ -760,9 +760,9 @@ private slots:
             QCOMPARE(VornServices_AuthenticateUser::callService(&oEarlier, oEarlier.m_bSharedAccount,
                                                                 oEarlier.m_vSharedUsers, oPassword.constData()),
                      0);
-            oEarlier.m_bPrintable = false;
-            oEarlier.m_bDownloadable = false;
-            oEarlier.m_lContacts << new VornEnlistmentContact("team@vornfiles.test", 31, true);
+            oEarlier.document().bPrintable = false;
+            oEarlier.document().bDownloadable = false;
+            oEarlier.document().lContacts << new VornEnlistmentContact("team@vornfiles.test", 31, true);
             QCOMPARE(VornServices_SaveProfile::callService(&oEarlier, QString::fromUtf8("Équipe"), true), 0);
         }
         setLimits(30, kHeadroom);
@@ -789,11 +789,11 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(m_pController->profileID() > 0, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
-        QCOMPARE(m_pController->m_lContacts.size(), 1);
-        QCOMPARE(m_pController->m_lContacts.first()->m_sUserName, QString("team@vornfiles.test"));
-        QVERIFY(m_pController->m_lContacts.first()->m_bCanAddRights);
-        QVERIFY(!m_pController->m_bPrintable);
-        QVERIFY(!m_pController->m_bDownloadable);
+        QCOMPARE(m_pController->document().lContacts.size(), 1);
+        QCOMPARE(m_pController->document().lContacts.first()->m_sUserName, QString("team@vornfiles.test"));
+        QVERIFY(m_pController->document().lContacts.first()->m_bCanAddRights);
+        QVERIFY(!m_pController->document().bPrintable);
+        QVERIFY(!m_pController->document().bDownloadable);
 
         // Deleted after the confirmation: gone from the list and the service.
         {

@@ -187,7 +187,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(QStringList, pressed);
         VornTransferController oController({path("rapport.pdf")});
-        oController.m_sTitle = QStringLiteral("rapport");
+        oController.document().sTitle = QStringLiteral("rapport");
         oController.launch();
         QWidget* pWindow = oController.m_pWindow;
         QWidget* pPage = nullptr;
@@ -234,7 +234,7 @@ private slots:
     void focusGoesStraightToItsControl()
     {
         VornTransferController oController({path("rapport.pdf")});
-        oController.m_sTitle = QStringLiteral("rapport");
+        oController.document().sTitle = QStringLiteral("rapport");
         oController.launch();
         QWidget* pWindow = oController.m_pWindow;
         QApplication::setActiveWindow(pWindow);
@@ -292,7 +292,7 @@ private slots:
     {
         QFETCH(QString, leave);
         VornTransferController oController({path("rapport.pdf")});
-        oController.m_sTitle = QStringLiteral("rapport");
+        oController.document().sTitle = QStringLiteral("rapport");
         oController.launch();
         QWidget* pWindow = oController.m_pWindow;
         // The name step, as the presentation's button opens it.

@@ -256,7 +256,7 @@ private slots:
     void localPathRefused()
     {
         ScreenController oController{QStringList()};
-        oController.m_bSaveLocal = true;
+        oController.document().bSaveLocal = true;
         VornTransferOutput oScreen(oController);
         int nFileDialogs = 0;
         std::function<void(QWidget*)> fCancel;

@@ -47,7 +47,7 @@ private:
         m_pController.reset(new VornTransferController({"x"}));
         m_pController->launch();
         m_pController->m_sLogin = "demo@vornfiles.test";
-        m_pController->m_sTitle = "Rapport";
+        m_pController->document().sTitle = "Rapport";
         // Without the account options the loader reports the configuration incomplete; the
         // profiles are read all the same.
         QVERIFY(vorntest::loadServiceConfiguration(*m_pController, a_sConfiguration));
@@ -141,11 +141,11 @@ private slots:
         QTest::keyClicks(name(), "Bilan");
         QTest::keyClick(name(), Qt::Key_Return);
 
-        QVERIFY(!m_pController->m_bSaveLocal);
-        QVERIFY(m_pController->m_bSendMail);
+        QVERIFY(!m_pController->document().bSaveLocal);
+        QVERIFY(m_pController->document().bSendMail);
         QVERIFY(m_pController->m_bCompress);
         QVERIFY(VornSettings().value("CompressTransfer").toBool());
-        QCOMPARE(m_pController->m_sTitle, QString("Bilan"));
+        QCOMPARE(m_pController->document().sTitle, QString("Bilan"));
         QVERIFY(qobject_cast<VornTransferEnlistment*>(m_pController->m_pWindow->currentScreen));
         QVERIFY(!m_pController->m_pSelectFileScreen);
     }
