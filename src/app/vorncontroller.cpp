@@ -29,7 +29,7 @@ namespace kestrane {
 QList<KSWebServiceUtilities*> VornController::g_WSUList;
 QMutex VornController::g_WSUListMutex;
 
-VornController::VornController(QObject* a_pParent) : QObject(a_pParent), m_oConfiguration(this)
+VornController::VornController(QObject* a_pParent) : QObject(a_pParent)
 {
     // A new session: the close of a previous one no longer refuses requests.
     KSRunningRequests::reopen();
@@ -156,7 +156,7 @@ void VornController::openProxyScreen()
 {
     if (m_pLoginScreen)
         m_pLoginScreen->hide();
-    m_pProxyScreen = new VornPrinterProxy(this, m_oConfiguration, m_pWindow);
+    m_pProxyScreen = new VornPrinterProxy(this, account().oConfiguration, m_pWindow);
     m_pWindow->setScreen(m_pProxyScreen);
 }
 
@@ -240,7 +240,7 @@ void VornController::keepGivenPeriodAndKeywords()
 
 QString VornController::localCopyFolder() const
 {
-    const QString sLast = m_oConfiguration.valueS(QStringLiteral("LAST_SAVE_PATH"), QString(),
+    const QString sLast = account().oConfiguration.valueS(QStringLiteral("LAST_SAVE_PATH"), QString(),
                                                   VornPrinterConfiguration::Local);
     const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
     for (const QString& sFolder : {sLast, sDocuments}) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/vornaccount.h"
 #include "core/vornprinterconfiguration.h"
 #include "protection/vorndocumentstate.h"
 #include "recipients/vornenlistmentcontact.h"
@@ -43,15 +44,6 @@ class VornPrinterWindow;
 
 using VornEnlistmentContactList = QList<VornEnlistmentContact*>;
 using QListStringList = QList<QStringList>;
-
-// One person behind a shared account: login, salt (hexadecimal) and
-// authentication mode (1 TOTP, 2 password, 0 not given).
-struct sSharedUser
-{
-    std::string login;
-    std::string salt;
-    int authMode = 0;
-};
 
 // The session of one run, whatever the mode: the signed-in identity and its
 // keys, the document being prepared, the settings store, the screens it put in
@@ -287,13 +279,11 @@ public:
     // The save-profile dialog over the current screen.
     void runSaveProfileDialog();
 
+    // The account this run is signed in to, and the service it speaks to.
+    VornAccount& account() { return m_oAccount; }
+    const VornAccount& account() const { return m_oAccount; }
+
     // Fields, in the order of the session they describe.
-    CryptoPP::RSAFunction m_oServerKey;
-    bool m_bServerKeyKnown = false;
-    QString m_sSession;
-    QString m_sLogin;
-    int m_nCompanyId = 0;
-    QString m_sCompany;
     QString m_sDescription;
     QString m_sTitle;
     QString m_sVersion;
@@ -302,8 +292,6 @@ public:
     bool m_bTrackData = false;
     bool m_bForbidReading = false;
     QString m_sContentName;
-    QString m_sIdentityNonce;
-    CryptoPP::InvertibleRSAFunction m_oUserKey;
     QString m_sMailNote;
     QStringList m_lTags;
     QList<VornEnlistmentContact*> m_lContacts;
@@ -320,7 +308,6 @@ public:
     QDateTime m_oGivenPeriodStart;
     QDateTime m_oGivenPeriodEnd;
     QStringList m_lGivenTags;
-    QString m_sServerVersion;
     CryptoPP::SecByteBlock m_oHmacKey;
     CryptoPP::SecByteBlock m_oAesKey;
     int m_nSecurityMode = 0;
@@ -340,11 +327,8 @@ public:
     bool m_bSendMail = false;
     QString m_sLocalPath;
     std::atomic<bool> m_bCancel{false};
-    bool m_bSharedAccount = false;
     std::atomic<bool> m_bSharedLoginAccepted{false};
     std::atomic<bool> m_bSharedLoginPending{false};
-    std::vector<sSharedUser> m_vSharedUsers;
-    VornPrinterConfiguration m_oConfiguration;
     QWidget* m_pSavedScreen = nullptr;
     VornPrinterAccountVal* m_pAccountValScreen = nullptr;
     VornPrinterAccessPoint* m_pAccessPointScreen = nullptr;
@@ -354,7 +338,6 @@ public:
     VornPrinterTags* m_pTagsScreen = nullptr;
     VornAlternateSecurity* m_pAlternateSecurity = nullptr;
     VornPrinterWindow* m_pWindow = nullptr;
-    QString m_sCertificateThumbprint;
     bool m_bStoredPrintable = false;
     // The options step has handed the rights the user left there.
     bool m_bRightsChosen = false;
@@ -454,6 +437,8 @@ public:
     void stopTasks();
 
 private:
+    VornAccount m_oAccount;
+
     // Closes the progress window and lets the downloader go, cancelling it
     // first when asked; nothing of either reaches the controller afterwards.
     void endDownload(bool a_bCancel);

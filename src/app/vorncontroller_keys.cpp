@@ -7,6 +7,16 @@
 
 namespace kestrane {
 
+namespace {
+
+// The session's key fields, with the account's key and the service's version.
+VornKeyCrypto crypto(VornController& a_oController)
+{
+    return VornKeyCrypto::of(a_oController.account().oUserKey, a_oController.account().sServerVersion, a_oController);
+}
+
+} // namespace
+
 QString VornController::generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const
 {
     return VornKeyCrypto::generatePasswordScrypt(a_sLogin, a_sPassword);
@@ -14,7 +24,7 @@ QString VornController::generatePasswordScrypt(QByteArray a_sLogin, const char* 
 
 bool VornController::derivatePasswordKey()
 {
-    return VornKeyCrypto::of(*this).derivatePasswordKey();
+    return crypto(*this).derivatePasswordKey();
 }
 
 void VornController::wipeContentKeys()
@@ -27,44 +37,44 @@ void VornController::wipeContentKeys()
 bool VornController::protectContentByPassword(const CryptoPP::SecByteBlock& a_oAesKey,
                                               const CryptoPP::SecByteBlock& a_oHmacKey)
 {
-    return VornKeyCrypto::of(*this).protectContentByPassword(a_oAesKey, a_oHmacKey);
+    return crypto(*this).protectContentByPassword(a_oAesKey, a_oHmacKey);
 }
 
 bool VornController::encryptContentKeys(const CryptoPP::SecByteBlock& a_oAesKey,
                                         const CryptoPP::SecByteBlock& a_oHmacKey)
 {
-    return VornKeyCrypto::of(*this).encryptContentKeys(a_oAesKey, a_oHmacKey);
+    return crypto(*this).encryptContentKeys(a_oAesKey, a_oHmacKey);
 }
 
 bool VornController::cryptPassword(QStringList& a_lStrings)
 {
-    return VornKeyCrypto::of(*this).cryptPassword(a_lStrings);
+    return crypto(*this).cryptPassword(a_lStrings);
 }
 
 bool VornController::uncryptPassword(const QStringList& a_lStrings)
 {
-    return VornKeyCrypto::of(*this).uncryptPassword(a_lStrings);
+    return crypto(*this).uncryptPassword(a_lStrings);
 }
 
 void VornController::setAESKeyAndHMAC(const CryptoPP::SecByteBlock& a_oRsaWrappedAesKey,
                                       const CryptoPP::SecByteBlock& a_oRsaWrappedHmacKey)
 {
-    VornKeyCrypto::of(*this).setAESKeyAndHMAC(a_oRsaWrappedAesKey, a_oRsaWrappedHmacKey);
+    crypto(*this).setAESKeyAndHMAC(a_oRsaWrappedAesKey, a_oRsaWrappedHmacKey);
 }
 
 bool VornController::uncryptContentKey()
 {
-    return VornKeyCrypto::of(*this).uncryptContentKey();
+    return crypto(*this).uncryptContentKey();
 }
 
 bool VornController::decryptGCMKeyWithPassword(CryptoPP::SecByteBlock& a_oKey)
 {
-    return VornKeyCrypto::of(*this).decryptGCMKeyWithPassword(a_oKey);
+    return crypto(*this).decryptGCMKeyWithPassword(a_oKey);
 }
 
 QString VornController::getHardwareId() const
 {
-    return VornMachineId::getHardwareId(m_oConfiguration);
+    return VornMachineId::getHardwareId(account().oConfiguration);
 }
 
 } // namespace kestrane

@@ -102,7 +102,7 @@ private slots:
         std::atomic<bool> bStarted{false};
         const auto oWait = vorntest::waitForTasksOnExit(oController);
         VornTasks::run([&] {
-            KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.m_oConfiguration);
+            KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.account().oConfiguration);
             VornController::lockWSU(true, oRequest);
             bStarted = true;
             nResult = oRequest.callSync();
