@@ -26,8 +26,6 @@
 
 namespace kestrane {
 
-QList<KSWebServiceUtilities*> VornController::g_WSUList;
-QMutex VornController::g_WSUListMutex;
 
 VornController::VornController(QObject* a_pParent) : QObject(a_pParent)
 {
@@ -93,15 +91,6 @@ void VornController::stopTasks()
     // request mutex would then send its own.
     KSRunningRequests::stopAll();
     VornTasks::waitAll();
-}
-
-void VornController::lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest)
-{
-    QMutexLocker oLock(&g_WSUListMutex);
-    if (a_bAdd)
-        g_WSUList.append(&a_oRequest);
-    else
-        g_WSUList.removeOne(&a_oRequest);
 }
 
 void VornController::runContentPasswordDialog()

@@ -77,13 +77,6 @@ public:
     // stored document: here those in hand, which no profile change resets.
     virtual void startingRights(bool& a_bPrintable, bool& a_bDownloadable) const;
 
-    // Requests in flight: every synchronous request registers itself while it
-    // runs (true appends it, false removes its first entry) so that quitting
-    // can cancel it (KSRunningRequests::stopAll).
-    static void lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest);
-    static QList<KSWebServiceUtilities*> g_WSUList;
-    static QMutex g_WSUListMutex;
-
     QString generateOutputFilename() const;
     // Where a dialog that saves a local copy opens: the folder of the last copy,
     // else the user's documents folder, else the home folder. A folder that is

@@ -33,9 +33,9 @@ QString VornServices_Base::hexText(const QString& a_sText)
 
 int VornServices_Base::runRequest(KSWebServiceUtilities& a_oRequest)
 {
-    VornController::lockWSU(true, a_oRequest);
+    KSRunningRequests::add(a_oRequest);
     const int nResult = a_oRequest.callSync();
-    VornController::lockWSU(false, a_oRequest);
+    KSRunningRequests::remove(a_oRequest);
     return nResult;
 }
 

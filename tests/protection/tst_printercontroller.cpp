@@ -490,9 +490,9 @@ private slots:
         const auto oWait = vorntest::waitForTasksOnExit(oController);
         VornTasks::run([&] {
             KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.account().oConfiguration);
-            VornController::lockWSU(true, oRequest);
+            KSRunningRequests::add(oRequest);
             nResult = oRequest.callSync();
-            VornController::lockWSU(false, oRequest);
+            KSRunningRequests::remove(oRequest);
         });
         QTRY_COMPARE_WITH_TIMEOUT(KSRunningRequests::count(), 1, 30000);
 
