@@ -26,10 +26,8 @@
 
 namespace kestrane {
 
-QList<KSWebServiceUtilities*> VornController::g_WSUList;
-QMutex VornController::g_WSUListMutex;
 
-VornController::VornController(QObject* a_pParent) : QObject(a_pParent), m_oConfiguration(this)
+VornController::VornController(QObject* a_pParent) : QObject(a_pParent)
 {
     // A new session: the close of a previous one no longer refuses requests.
     KSRunningRequests::reopen();
@@ -95,15 +93,6 @@ void VornController::stopTasks()
     VornTasks::waitAll();
 }
 
-void VornController::lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest)
-{
-    QMutexLocker oLock(&g_WSUListMutex);
-    if (a_bAdd)
-        g_WSUList.append(&a_oRequest);
-    else
-        g_WSUList.removeOne(&a_oRequest);
-}
-
 void VornController::runContentPasswordDialog()
 {
     VornPasswordMsgBox oDialog(this, m_pWindow ? m_pWindow->currentScreen : nullptr);
@@ -156,7 +145,7 @@ void VornController::openProxyScreen()
 {
     if (m_pLoginScreen)
         m_pLoginScreen->hide();
-    m_pProxyScreen = new VornPrinterProxy(this, m_oConfiguration, m_pWindow);
+    m_pProxyScreen = new VornPrinterProxy(this, account().oConfiguration, m_pWindow);
     m_pWindow->setScreen(m_pProxyScreen);
 }
 
@@ -241,7 +230,7 @@ void VornController::keepGivenPeriodAndKeywords()
 
 QString VornController::localCopyFolder() const
 {
-    const QString sLast = m_oConfiguration.valueS(QStringLiteral("LAST_SAVE_PATH"), QString(),
+    const QString sLast = account().oConfiguration.valueS(QStringLiteral("LAST_SAVE_PATH"), QString(),
                                                   VornPrinterConfiguration::Local);
     const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
     for (const QString& sFolder : {sLast, sDocuments}) {

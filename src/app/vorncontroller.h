@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/vornaccount.h"
 #include "core/vornprinterconfiguration.h"
 #include "protection/vorndocumentdraft.h"
 #include "protection/vorndocumentstate.h"
@@ -46,15 +47,6 @@ class VornPrinterWindow;
 using VornEnlistmentContactList = QList<VornEnlistmentContact*>;
 using QListStringList = QList<QStringList>;
 
-// One person behind a shared account: login, salt (hexadecimal) and
-// authentication mode (1 TOTP, 2 password, 0 not given).
-struct sSharedUser
-{
-    std::string login;
-    std::string salt;
-    int authMode = 0;
-};
-
 // The session of one run, whatever the mode: the signed-in identity and its
 // keys, the document being prepared, the settings store, the screens it put in
 // the main window. Screens, dialogs and background tasks work on its fields
@@ -86,13 +78,6 @@ public:
     // The document rights a sending starts with, before any profile or
     // stored document: here those in hand, which no profile change resets.
     virtual void startingRights(bool& a_bPrintable, bool& a_bDownloadable) const;
-
-    // Requests in flight: every synchronous request registers itself while it
-    // runs (true appends it, false removes its first entry) so that quitting
-    // can cancel it (KSRunningRequests::stopAll).
-    static void lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest);
-    static QList<KSWebServiceUtilities*> g_WSUList;
-    static QMutex g_WSUListMutex;
 
     QString generateOutputFilename() const;
     // Where a dialog that saves a local copy opens: the folder of the last copy,
@@ -289,6 +274,9 @@ public:
     // The save-profile dialog over the current screen.
     void runSaveProfileDialog();
 
+    // The account this run is signed in to, and the service it speaks to.
+    VornAccount& account() { return m_oAccount; }
+    const VornAccount& account() const { return m_oAccount; }
     // The document this run prepares: its steps fill it, its declaration
     // declares it (declareOnce). Interface thread, and the task that runs a
     // step's work while the interface waits for it, in sequence.
@@ -296,23 +284,11 @@ public:
     const VornDocumentDraft& document() const { return m_oDocument; }
 
     // Fields, in the order of the session they describe.
-    CryptoPP::RSAFunction m_oServerKey;
-    bool m_bServerKeyKnown = false;
-    QString m_sSession;
-    QString m_sLogin;
-    int m_nCompanyId = 0;
-    QString m_sCompany;
-    QString m_sIdentityNonce;
-    CryptoPP::InvertibleRSAFunction m_oUserKey;
-    QString m_sServerVersion;
     std::atomic<bool> m_bContentPasswordOk{false};
     std::atomic<int> m_nTotpAnswer{0};
     std::atomic<bool> m_bCancel{false};
-    bool m_bSharedAccount = false;
     std::atomic<bool> m_bSharedLoginAccepted{false};
     std::atomic<bool> m_bSharedLoginPending{false};
-    std::vector<sSharedUser> m_vSharedUsers;
-    VornPrinterConfiguration m_oConfiguration;
     QWidget* m_pSavedScreen = nullptr;
     VornPrinterAccountVal* m_pAccountValScreen = nullptr;
     VornPrinterAccessPoint* m_pAccessPointScreen = nullptr;
@@ -322,7 +298,6 @@ public:
     VornPrinterTags* m_pTagsScreen = nullptr;
     VornAlternateSecurity* m_pAlternateSecurity = nullptr;
     VornPrinterWindow* m_pWindow = nullptr;
-    QString m_sCertificateThumbprint;
     KSUpdateDownloadDialog* m_pDownloadDialog = nullptr;
     KSFileDownloader* m_pDownloader = nullptr;
     VornPrinterProfile* m_pProfile = nullptr;
@@ -413,6 +388,8 @@ public:
     void stopTasks();
 
 private:
+    VornAccount m_oAccount;
+
     // Closes the progress window and lets the downloader go, cancelling it
     // first when asked; nothing of either reaches the controller afterwards.
     void endDownload(bool a_bCancel);

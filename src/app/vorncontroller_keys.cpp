@@ -10,9 +10,9 @@ namespace kestrane {
 VornKeyCrypto VornController::keyCrypto()
 {
     VornDocumentDraft& d = m_oDocument;
-    return VornKeyCrypto(m_oUserKey, m_sServerVersion, d.oHmacKey, d.oAesKey, d.sContentPassword, d.oPasswordKey,
-                         d.oPasswordSalt, d.oPasswordIV, d.oPasswordAAD, d.oWrappedAesKey, d.oWrappedHmacKey,
-                         m_bContentPasswordOk, d.oRsaWrappedAesKey, d.oRsaWrappedHmacKey);
+    return VornKeyCrypto(account().oUserKey, account().sServerVersion, d.oHmacKey, d.oAesKey, d.sContentPassword,
+                         d.oPasswordKey, d.oPasswordSalt, d.oPasswordIV, d.oPasswordAAD, d.oWrappedAesKey,
+                         d.oWrappedHmacKey, m_bContentPasswordOk, d.oRsaWrappedAesKey, d.oRsaWrappedHmacKey);
 }
 
 QString VornController::generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const
@@ -72,7 +72,7 @@ bool VornController::decryptGCMKeyWithPassword(CryptoPP::SecByteBlock& a_oKey)
 
 QString VornController::getHardwareId() const
 {
-    return VornMachineId::getHardwareId(m_oConfiguration);
+    return VornMachineId::getHardwareId(account().oConfiguration);
 }
 
 } // namespace kestrane

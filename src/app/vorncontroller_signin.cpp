@@ -122,14 +122,14 @@ void VornController::connectUserThread(const QString& a_sUsername, void* a_sPass
     char* const sBuffer = static_cast<char*>(a_sPassword);
     const char* const sPassword = sBuffer ? sBuffer : "";
 
-    m_sLogin = a_sUsername;
-    const QString sServerUrl = KSWebServiceUtilities::serverUrl(m_oConfiguration);
+    account().sLogin = a_sUsername;
+    const QString sServerUrl = KSWebServiceUtilities::serverUrl(account().oConfiguration);
 
     // What the service's key or the identity step got instead of the
     // service's own answer: nothing refused the password, which is kept.
     QString sLostAnswerText;
     int nResult = VornServices_UserIdentity::Unanswered;
-    if (m_bServerKeyKnown
+    if (account().bServerKeyKnown
         || !VornServices_ServerPublicKey::callService(this, sServerUrl, kErrorMethod, &sLostAnswerText))
         nResult = VornServices_UserIdentity::callService(this, sServerUrl, kErrorMethod, sPassword, true,
                                                          sLostAnswerText, QString());
@@ -210,12 +210,12 @@ bool VornController::giveBackPassword(const std::function<void(const char*)>& a_
 int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPassword, bool a_bAutoConnect,
                                  bool a_bManualConnexion, QString& a_rsLostAnswerText)
 {
-    m_bSharedAccount = false;
+    account().bSharedAccount = false;
     m_bSharedLoginAccepted = false;
     m_bSharedLoginPending = false;
-    m_vSharedUsers.clear();
+    account().vSharedUsers.clear();
     const VornCallOutcome oAuthenticated =
-        VornServices_AuthenticateUser::authenticate(this, m_bSharedAccount, m_vSharedUsers, a_sPassword);
+        VornServices_AuthenticateUser::authenticate(this, account().bSharedAccount, account().vSharedUsers, a_sPassword);
     if (oAuthenticated.isUnknown()) {
         a_rsLostAnswerText = oAuthenticated.text();
         return kAnswerLost;
@@ -223,7 +223,7 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
     if (!oAuthenticated.isTaken())
         return VornServices_UserIdentity::Failed;
 
-    if (m_bSharedAccount) {
+    if (account().bSharedAccount) {
         m_bSharedLoginAccepted = false;
         m_bSharedLoginPending = true;
         emit showSharedAccountLogin();
@@ -249,7 +249,7 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
 
     if (a_bManualConnexion) {
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_AUTO_CONNECT, a_bAutoConnect);
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_LOGIN, m_sLogin);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_LOGIN, account().sLogin);
         // The password stays on this machine only while it signs in by itself.
         if (a_bAutoConnect)
             VornPrinterConfiguration::setValueSecure(VornPrinterConfiguration::KEY_PASSWORD, a_sPassword);
@@ -330,7 +330,7 @@ int VornController::validateTwoFactorTOTP(const QString& a_sServerUrl, const cha
 
 const std::vector<sSharedUser>& VornController::getSharedUserList() const
 {
-    return m_vSharedUsers;
+    return account().vSharedUsers;
 }
 
 // --- Waiting screens and code dialogs (interface thread) ---------------------
@@ -344,7 +344,7 @@ void VornController::showValidateAccessPointSlot()
     }
     if (m_pLoginScreen)
         m_pLoginScreen->hide();
-    m_pAccessPointScreen = new VornPrinterAccessPoint(m_sLogin, m_pWindow);
+    m_pAccessPointScreen = new VornPrinterAccessPoint(account().sLogin, m_pWindow);
     if (m_pWindow)
         m_pWindow->setScreen(m_pAccessPointScreen);
 }

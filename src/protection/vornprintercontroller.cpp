@@ -177,7 +177,7 @@ void VornPrinterController::releaseScreen(Screen*& a_rpScreen)
 
 void VornPrinterController::connectUserDone()
 {
-    m_sJobTitle = m_oConfiguration.filterDocumentName(m_sJobTitle);
+    m_sJobTitle = account().oConfiguration.filterDocumentName(m_sJobTitle);
     document().sTitle = m_sJobTitle;
 
     loadWatermarkConfiguration();
@@ -210,7 +210,7 @@ void VornPrinterController::settleInterruptedSending()
     // The service tells only the account that declared a document about it:
     // to another, it knows no such document, whether it holds it or not. (A
     // file of an earlier version names no account: the one signed in asks.)
-    if (!oFinding.account.isEmpty() && oFinding.account != m_sLogin) {
+    if (!oFinding.account.isEmpty() && oFinding.account != account().sLogin) {
         settleOtherAccountsSending(oFinding.account);
         return;
     }
@@ -323,7 +323,7 @@ bool VornPrinterController::takeNextJob()
         if (sJob.isEmpty())
             return false;
         readJob(sJob);
-        m_sJobTitle = m_oConfiguration.filterDocumentName(m_sJobTitle);
+        m_sJobTitle = account().oConfiguration.filterDocumentName(m_sJobTitle);
         document().sTitle = m_sJobTitle;
         // What was unknown was the job left behind, kept or given up: this
         // one has sent nothing yet.
@@ -388,7 +388,7 @@ int VornPrinterController::choose(const QString& a_sText, const QStringList& a_l
 void VornPrinterController::startWizard()
 {
     emit saveProfileVisible(false);
-    if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PRINT_TUTO, false, VornPrinterConfiguration::Local)) {
+    if (account().oConfiguration.valueB(VornPrinterConfiguration::KEY_PRINT_TUTO, false, VornPrinterConfiguration::Local)) {
         showSelectFile();
     } else {
         m_pPresScreen = new VornPrinterPres(*this, m_pWindow);
@@ -402,10 +402,10 @@ void VornPrinterController::startWizard()
 
 void VornPrinterController::applyDefaultPeriod()
 {
-    if (!m_oConfiguration.hasValue(VornPrinterConfiguration::KEY_PERIOD_DURATION, VornPrinterConfiguration::Service))
+    if (!account().oConfiguration.hasValue(VornPrinterConfiguration::KEY_PERIOD_DURATION, VornPrinterConfiguration::Service))
         return;
     const int nDays =
-        m_oConfiguration.valueI(VornPrinterConfiguration::KEY_PERIOD_DURATION, 15, VornPrinterConfiguration::Service);
+        account().oConfiguration.valueI(VornPrinterConfiguration::KEY_PERIOD_DURATION, 15, VornPrinterConfiguration::Service);
     document().oPeriodStart = QDateTime::currentDateTime();
     document().oPeriodEnd = document().oPeriodStart.addDays(nDays);
     document().oGivenPeriodStart = document().oPeriodStart;
@@ -741,10 +741,10 @@ void VornPrinterController::disconnectUser()
     document().sContentName.clear();
     document().sVersion.clear();
     document().sTitle = m_sJobTitle;
-    m_sSession.clear();
-    m_bServerKeyKnown = false;
-    m_sIdentityNonce.clear();
-    m_sCertificateThumbprint.clear();
+    account().sSession.clear();
+    account().bServerKeyKnown = false;
+    account().sIdentityNonce.clear();
+    account().sCertificateThumbprint.clear();
 
     emit disconnectVisible(false);
     updateWindowTitle();

@@ -320,9 +320,8 @@ SecByteBlock VornPrinterConverter::containerHeader(int a_nKind, const QString& a
 int VornPrinterConverter::generateHeader()
 {
     const VornPrinterController& c = *m_pController;
-    m_oHeader =
-        containerHeader(CONTAINER_KIND_PRINT, KSWebServiceUtilities::serverUrl(c.m_oConfiguration), c.m_nCompanyId,
-                        QString(), c.document().sContentName, nextVersion(c.document().sVersion));
+    m_oHeader = containerHeader(CONTAINER_KIND_PRINT, KSWebServiceUtilities::serverUrl(c.account().oConfiguration),
+                                c.account().nCompanyId, QString(), c.document().sContentName, nextVersion(c.document().sVersion));
     return 0;
 }
 

@@ -371,7 +371,7 @@ void VornDirectory::showStartState()
     m_pUi->pageError->hide();
 
     using Config = VornPrinterConfiguration;
-    if (controller->m_oConfiguration.valueB(Config::KEY_INFO_DEFAULT_TEAM, true, Config::Service))
+    if (controller->account().oConfiguration.valueB(Config::KEY_INFO_DEFAULT_TEAM, true, Config::Service))
         srcMenu->hideTeam();
 
     updateSrcSortText();

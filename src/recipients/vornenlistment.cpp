@@ -108,7 +108,7 @@ VornEnlistment::VornEnlistment(VornController& a_oController, QWidget* a_pParent
 {
     qRegisterMetaType<VornEnlistmentContactList>("kestrane::VornEnlistmentContactList");
     KSUtilities::adjust(this);
-    m_bFreeAccount = m_oController.m_oConfiguration.valueB(VornPrinterConfiguration::KEY_IS_FREE_ACCOUNT, true,
+    m_bFreeAccount = m_oController.account().oConfiguration.valueB(VornPrinterConfiguration::KEY_IS_FREE_ACCOUNT, true,
                                                             VornPrinterConfiguration::Service);
 
     connect(&m_oCompletionTimer, &QTimer::timeout, this, &VornEnlistment::autocompleteService);
@@ -1033,7 +1033,7 @@ void VornEnlistment::clearContactList()
     m_lRecipients.clear();
     widget<QTreeWidget>(ContactList)->clear();
     if (!pOwner)
-        pOwner = new VornEnlistmentContact(m_oController.m_sLogin, true);
+        pOwner = new VornEnlistmentContact(m_oController.account().sLogin, true);
     addContactMail({pOwner});
     checkContactList();
 }

@@ -57,7 +57,7 @@ VornAccessTwoFactorTOTP::VornAccessTwoFactorTOTP(VornController& a_oController, 
     // The panel's corners are rounded: nothing is drawn outside them.
     KSUtilities::roundWindowCorners(this, 3);
 
-    m_pUi->login->setText(m_oController.m_sLogin);
+    m_pUi->login->setText(m_oController.account().sLogin);
     if (m_pPassword)
         m_pUi->password->setPwd(m_pPassword);
 

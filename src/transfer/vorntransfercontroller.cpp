@@ -275,9 +275,9 @@ void VornTransferController::disconnectUser()
     document().lContacts.clear();
     document().sMailNote.clear();
     document().sContentName.clear();
-    m_sSession.clear();
-    m_bServerKeyKnown = false;
-    m_sCertificateThumbprint.clear();
+    account().sSession.clear();
+    account().bServerKeyKnown = false;
+    account().sCertificateThumbprint.clear();
 
     emit disconnectVisible(false);
     if (m_pWindow)

@@ -29,7 +29,7 @@ VornCallOutcome VornServices_AuthenticateUser::authenticate(VornController* a_pC
                                                             std::vector<sSharedUser>& a_vSharedUsers,
                                                             const char* a_sPassword)
 {
-    const QString sLoginHex = hexText(a_pController->m_sLogin);
+    const QString sLoginHex = hexText(a_pController->account().sLogin);
     const QString sDevice = sLoginHex + '/' + a_pController->getHardwareId();
     VornServices_AuthenticateUser oCall(a_pController, QStringLiteral("/account/vornpass/authenticate/") + sDevice,
                                         a_bSharedAccount, a_vSharedUsers,
@@ -60,7 +60,7 @@ VornServices_AuthenticateUser::~VornServices_AuthenticateUser()
 int VornServices_AuthenticateUser::setPostParams(KSWebServiceUtilities& a_oRequest)
 {
     QString sProof;
-    if (!KSRequestSignature::sign(m_pController->m_oUserKey, m_pController->m_sIdentityNonce.toUtf8(), sProof)) {
+    if (!KSRequestSignature::sign(m_pController->account().oUserKey, m_pController->account().sIdentityNonce.toUtf8(), sProof)) {
         // No private key to prove (a sign-in without one): said, not sent.
         emitError(KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
         return 1;

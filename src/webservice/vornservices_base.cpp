@@ -14,7 +14,7 @@ namespace kestrane {
 
 VornServices_Base::VornServices_Base(VornController* a_pController, QString a_sPath)
     : m_pController(a_pController)
-    , m_sServerUrl(KSWebServiceUtilities::serverUrl(a_pController->m_oConfiguration))
+    , m_sServerUrl(KSWebServiceUtilities::serverUrl(a_pController->account().oConfiguration))
     , m_sPath(std::move(a_sPath))
 {
 }
@@ -33,9 +33,9 @@ QString VornServices_Base::hexText(const QString& a_sText)
 
 int VornServices_Base::runRequest(KSWebServiceUtilities& a_oRequest)
 {
-    VornController::lockWSU(true, a_oRequest);
+    KSRunningRequests::add(a_oRequest);
     const int nResult = a_oRequest.callSync();
-    VornController::lockWSU(false, a_oRequest);
+    KSRunningRequests::remove(a_oRequest);
     return nResult;
 }
 
@@ -104,9 +104,9 @@ VornCallOutcome VornServices_Base::callTellingRefusal()
 
 void VornServices_Base::needServiceKey(VornController* a_pController)
 {
-    if (!a_pController->m_bServerKeyKnown)
+    if (!a_pController->account().bServerKeyKnown)
         VornServices_ServerPublicKey::callService(
-            a_pController, KSWebServiceUtilities::serverUrl(a_pController->m_oConfiguration), QString());
+            a_pController, KSWebServiceUtilities::serverUrl(a_pController->account().oConfiguration), QString());
 }
 
 int VornServices_Base::callServiceImpl()
@@ -128,9 +128,9 @@ VornCallOutcome VornServices_Base::call()
     m_nTreated = 0;
     m_bHandled = false;
     KSWebServiceUtilities oRequest(m_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + m_sPath,
-                                   m_pController->m_oConfiguration);
-    if (!m_pController->m_sSession.isEmpty())
-        oRequest.addHeader(QStringLiteral("session"), m_pController->m_sSession);
+                                   m_pController->account().oConfiguration);
+    if (!m_pController->account().sSession.isEmpty())
+        oRequest.addHeader(QStringLiteral("session"), m_pController->account().sSession);
 
     m_nStopped = setPostParams(oRequest);
     if (m_nStopped != 0)
@@ -144,10 +144,10 @@ VornCallOutcome VornServices_Base::call()
             return VornCallOutcome::refused(QString());
         if (m_bNonce
             && oRequest.nonce(m_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/nonce"),
-                              m_pController->m_oServerKey)
+                              m_pController->account().oServerKey)
                    != 2)
             return VornCallOutcome::refused(oRequest.getErrorMessage());
-        if (m_bSign && oRequest.sign(m_pController->m_oUserKey, m_sSignString) != 0)
+        if (m_bSign && oRequest.sign(m_pController->account().oUserKey, m_sSignString) != 0)
             return VornCallOutcome::refused(KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
         if (closing())
             return VornCallOutcome::refused(QString());
@@ -192,7 +192,7 @@ VornCallOutcome VornServices_Base::readAnswer(const QString& a_sAnswer, int a_nH
     rapidjson::Document oAnswer;
     if (!KSJsonAnswer::parse(a_sAnswer, oAnswer))
         return notTheServices(KSWebServiceUtilities::ERROR_JSON_FORMAT);
-    if (m_bCheck && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_pController->m_oServerKey))
+    if (m_bCheck && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_pController->account().oServerKey))
         return notTheServices(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
     if (!KSJsonAnswer::hasInt(oAnswer, "status"))
         return notTheServices(KSWebServiceUtilities::ERROR_MISSING_DATA);
@@ -211,7 +211,7 @@ VornCallOutcome VornServices_Base::readAnswer(const QString& a_sAnswer, int a_nH
     // An "error" text that no signature vouches for would speak in the
     // service's name: the program's own words with the status instead.
     if (bHasError && !m_bCheck
-        && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_pController->m_oServerKey))
+        && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_pController->account().oServerKey))
         return VornCallOutcome::refused(unsignedRefusalText(nStatus), nStatus);
     return VornCallOutcome::refused(sError, nStatus);
 }

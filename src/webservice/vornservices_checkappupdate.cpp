@@ -13,7 +13,7 @@ void VornServices_CheckAppUpdate::callService(VornController* a_pController, con
 {
     KSWebServiceUtilities oRequest(a_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION
                                        + QStringLiteral("/printer/updatePrinter"),
-                                   a_pController->m_oConfiguration);
+                                   a_pController->account().oConfiguration);
     rapidjson::Document oAnswer;
     QString sVersion;
     QString sUrl;
@@ -22,7 +22,7 @@ void VornServices_CheckAppUpdate::callService(VornController* a_pController, con
     // answer the service's key does not vouch for (a gateway's, a portal's)
     // offers nothing.
     if (VornServices_Base::runRequest(oRequest) != 2 || !KSJsonAnswer::parse(oRequest.getAnswer(), oAnswer)
-        || !KSWebServiceUtilities::checkSignature(oAnswer, oRequest.getAnswer(), a_pController->m_oServerKey)
+        || !KSWebServiceUtilities::checkSignature(oAnswer, oRequest.getAnswer(), a_pController->account().oServerKey)
         || !readOffer(oAnswer, sVersion, sUrl, sText)) {
         emit a_pController->connectUserDoneSig();
         return;

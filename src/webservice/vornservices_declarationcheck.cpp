@@ -60,7 +60,7 @@ int VornServices_DeclarationCheck::treatResponse(rapidjson::Document& a_oAnswer)
     // a key that opens to another one (or not at all) speaks of another
     // document: a stale answer of another call, which says nothing of this
     // declaration.
-    if (!VornKeyCrypto::sameWrappedKey(m_pController->m_oUserKey, sHeld, m_sOwnerKey)) {
+    if (!VornKeyCrypto::sameWrappedKey(m_pController->account().oUserKey, sHeld, m_sOwnerKey)) {
         m_eResult = Result::Unknown;
         return 1;
     }

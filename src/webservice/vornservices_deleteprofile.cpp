@@ -34,7 +34,7 @@ void VornServices_DeleteProfile::emitError(QString a_sMessage)
 
 int VornServices_DeleteProfile::treatResponse(rapidjson::Document&)
 {
-    m_pController->m_oConfiguration.removeProfile(m_sProfileName);
+    m_pController->account().oConfiguration.removeProfile(m_sProfileName);
     emit m_pController->deleteProfileDone();
     return 0;
 }

@@ -19,7 +19,7 @@ bool emitRecipients(VornController* a_pController, const rapidjson::Value& a_oAn
     const rapidjson::Value* pUsers = KSJsonAnswer::member(a_oAnswer, "users");
     if (pUsers && pUsers->IsArray()) {
         bool bTooDeep = false;
-        lRecords = VornEnlistmentContact::fromJSON(*pUsers, a_pController->m_sLogin, bTooDeep);
+        lRecords = VornEnlistmentContact::fromJSON(*pUsers, a_pController->account().sLogin, bTooDeep);
         if (bTooDeep)
             return false;
     }

@@ -44,7 +44,7 @@ bool VornServices_ServerPublicKey::callService(VornController* a_pController, co
     };
 
     KSWebServiceUtilities oRequest(a_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/publickey"),
-                                   a_pController->m_oConfiguration);
+                                   a_pController->account().oConfiguration);
     if (VornServices_Base::runRequest(oRequest) != 2)
         return fail(oRequest.getErrorMessage());
     rapidjson::Document oAnswer;
@@ -54,7 +54,7 @@ bool VornServices_ServerPublicKey::callService(VornController* a_pController, co
         return fail(KSWebServiceUtilities::ERROR_MISSING_DATA);
 
     switch (verifyServiceKey(VornPrinterConfiguration::MASTER_PUBLIC_KEY, KSJsonAnswer::string(oAnswer, "publickey"),
-                             KSJsonAnswer::string(oAnswer, "masterkeysignature"), a_pController->m_oServerKey)) {
+                             KSJsonAnswer::string(oAnswer, "masterkeysignature"), a_pController->account().oServerKey)) {
     case KeyRefused:
         return fail(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
     case KeyUnreadable:
@@ -62,9 +62,9 @@ bool VornServices_ServerPublicKey::callService(VornController* a_pController, co
     case KeyAccepted:
         break;
     }
-    a_pController->m_bServerKeyKnown = true;
+    a_pController->account().bServerKeyKnown = true;
     if (KSJsonAnswer::hasString(oAnswer, "serverversion"))
-        a_pController->m_sServerVersion = KSJsonAnswer::string(oAnswer, "serverversion");
+        a_pController->account().sServerVersion = KSJsonAnswer::string(oAnswer, "serverversion");
     return false;
 }
 

@@ -41,7 +41,7 @@ int VornServices_UpdateTransfert::setPostParams(KSWebServiceUtilities& a_oReques
     a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(c.document().nSecurityMode));
     // Only the service's own configuration may force the password on every
     // recipient.
-    if (c.m_oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
+    if (c.account().oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
                                   VornPrinterConfiguration::Service))
         a_oRequest.addPostParam(QStringLiteral("forcepassword"), QStringLiteral("true"));
     if ((c.document().nSecurityMode == 1 || c.document().nSecurityMode == 2)

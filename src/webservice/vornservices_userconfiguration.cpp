@@ -20,11 +20,11 @@ class ConfigurationCall : public VornServices_Base
 {
 public:
     ConfigurationCall(VornController* a_pController, const QString& a_sServerUrl, QString a_sErrorMethod)
-        : VornServices_Base(a_pController, QStringLiteral("/printer/configuration/") + hexText(a_pController->m_sLogin)),
+        : VornServices_Base(a_pController, QStringLiteral("/printer/configuration/") + hexText(a_pController->account().sLogin)),
           m_sErrorMethod(std::move(a_sErrorMethod))
     {
         m_sServerUrl = a_sServerUrl;
-        m_sSignString = hexText(a_pController->m_sLogin);
+        m_sSignString = hexText(a_pController->account().sLogin);
     }
 
 protected:
@@ -32,7 +32,7 @@ protected:
     void emitError(QString a_sMessage) override { reportByName(m_pController, m_sErrorMethod, a_sMessage); }
     int treatResponse(rapidjson::Document& a_oAnswer) override
     {
-        if (m_pController->m_oConfiguration.loadServerConfiguration(a_oAnswer))
+        if (m_pController->account().oConfiguration.loadServerConfiguration(a_oAnswer))
             return 0;
         emitError(QCoreApplication::translate("QObject", kLoadError));
         return 1;

@@ -38,8 +38,8 @@ int VornServices_UserIdentity::callService(VornController* a_pController, const 
                                            const QString& a_sErrorMethod, const char* a_sPassword, bool a_bMail,
                                            QString& a_sError, const QString& a_sTotp)
 {
-    const QString sLoginHex = VornServices_Base::hexText(a_pController->m_sLogin);
-    const bool bProof = VornKeyCrypto::compareVersion(a_pController->m_sServerVersion, kProofVersion) >= 0;
+    const QString sLoginHex = VornServices_Base::hexText(a_pController->account().sLogin);
+    const bool bProof = VornKeyCrypto::compareVersion(a_pController->account().sServerVersion, kProofVersion) >= 0;
     QString sPath = QStringLiteral("/account/vornpass/identity/") + sLoginHex + '/' + a_pController->getHardwareId();
     if (!bProof && !a_sTotp.isEmpty())
         sPath += '/' + a_sTotp;
@@ -47,7 +47,7 @@ int VornServices_UserIdentity::callService(VornController* a_pController, const 
         sPath += QStringLiteral("/mail");
 
     KSWebServiceUtilities oRequest(a_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + sPath,
-                                   a_pController->m_oConfiguration);
+                                   a_pController->account().oConfiguration);
     if (bProof) {
         if (!a_sTotp.isEmpty())
             oRequest.addPostParam(QStringLiteral("totp"), a_sTotp);
@@ -63,12 +63,12 @@ int VornServices_UserIdentity::callService(VornController* a_pController, const 
 
     if (!decipherPrivateKey(a_sPassword, KSJsonAnswer::string(oAnswer, "salt"), KSJsonAnswer::string(oAnswer, "iv"),
                             KSJsonAnswer::string(oAnswer, "tag"), KSJsonAnswer::string(oAnswer, "privatekey"),
-                            a_pController->m_oUserKey)) {
+                            a_pController->account().oUserKey)) {
         report(a_pController, a_sErrorMethod, a_sError, KSWebServiceUtilities::ERROR_CHECK_USER_KEY);
         return Failed;
     }
-    a_pController->m_sSession = KSJsonAnswer::string(oAnswer, "session");
-    a_pController->m_sIdentityNonce = KSJsonAnswer::string(oAnswer, "noncevp");
+    a_pController->account().sSession = KSJsonAnswer::string(oAnswer, "session");
+    a_pController->account().sIdentityNonce = KSJsonAnswer::string(oAnswer, "noncevp");
     return Confirmed;
 }
 
@@ -92,7 +92,7 @@ int VornServices_UserIdentity::askIdentity(VornController* a_pController, KSWebS
     const QString& sAnswer = bAnswered ? a_oRequest.getAnswer() : a_oRequest.errorBody();
     if (!KSJsonAnswer::parse(sAnswer, a_oAnswer))
         return unanswered(bAnswered ? KSWebServiceUtilities::ERROR_JSON_FORMAT : a_oRequest.getErrorMessage());
-    if (!KSWebServiceUtilities::checkSignature(a_oAnswer, sAnswer, a_pController->m_oServerKey))
+    if (!KSWebServiceUtilities::checkSignature(a_oAnswer, sAnswer, a_pController->account().oServerKey))
         return unanswered(bAnswered ? KSWebServiceUtilities::ERROR_INVALID_SIGNATURE : a_oRequest.getErrorMessage());
 
     const int nStatus = KSJsonAnswer::integer(a_oAnswer, "status", -1);

@@ -36,9 +36,9 @@ int VornServices_VerifyTOTP::setPostParams(KSWebServiceUtilities& a_oRequest)
 {
     a_oRequest.addPostParam(QStringLiteral("code"), m_sCode);
     if (m_bCertificate)
-        a_oRequest.addPostParam(QStringLiteral("certThumbprint"), m_pController->m_sCertificateThumbprint);
+        a_oRequest.addPostParam(QStringLiteral("certThumbprint"), m_pController->account().sCertificateThumbprint);
     else
-        a_oRequest.addPostParam(QStringLiteral("email"), m_pController->m_sLogin);
+        a_oRequest.addPostParam(QStringLiteral("email"), m_pController->account().sLogin);
     a_oRequest.addPostParam(QStringLiteral("access_point"), m_pController->getHardwareId());
     return 0;
 }

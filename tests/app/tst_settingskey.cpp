@@ -141,7 +141,7 @@ int checkRunWithoutKey()
     // The one setting kept in the clear, and so the one still kept.
     Config::setValue(Config::KEY_BASE_URL, oService.baseUrl());
     TestController oController;
-    oController.m_sLogin = QStringLiteral("nokey@vornfiles.test");
+    oController.account().sLogin = QStringLiteral("nokey@vornfiles.test");
     QString sError;
     QStringList oErrors;
     QObject::connect(&oController, &VornController::connectUserError, [&](const QString& a_s) { oErrors << a_s; });
@@ -151,8 +151,8 @@ int checkRunWithoutKey()
                                                QString())
         != 0)
         return 6;
-    if (VornServices_AuthenticateUser::callService(&oController, oController.m_bSharedAccount,
-                                                   oController.m_vSharedUsers, kPassword)
+    if (VornServices_AuthenticateUser::callService(&oController, oController.account().bSharedAccount,
+                                                   oController.account().vSharedUsers, kPassword)
         != 0) {
         qWarning() << oService.control("log") << oErrors;
         return 7;

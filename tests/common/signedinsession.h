@@ -31,7 +31,7 @@ inline bool signInSession(LocalService& a_oService, kestrane::VornController& a_
              .value("ok")
              .toBool())
         return false;
-    a_oController.m_sLogin = a_sLogin;
+    a_oController.account().sLogin = a_sLogin;
     if (kestrane::VornServices_ServerPublicKey::callService(&a_oController, a_oService.baseUrl(), QString()))
         return false;
     QString sError;
@@ -39,8 +39,8 @@ inline bool signInSession(LocalService& a_oService, kestrane::VornController& a_
                                                          true, sError, QString())
         != 0)
         return false;
-    return kestrane::VornServices_AuthenticateUser::callService(&a_oController, a_oController.m_bSharedAccount,
-                                                                a_oController.m_vSharedUsers, a_sPassword)
+    return kestrane::VornServices_AuthenticateUser::callService(&a_oController, a_oController.account().bSharedAccount,
+                                                                a_oController.account().vSharedUsers, a_sPassword)
            == 0;
 }
 

@@ -227,7 +227,7 @@ private:
 
     int idOf(const QString& a_sName) const
     {
-        return m_pController->m_oConfiguration.getProfiles().value(a_sName).first;
+        return m_pController->account().oConfiguration.getProfiles().value(a_sName).first;
     }
 
     // Applies the profile by keys, over nothing set by hand: no question.

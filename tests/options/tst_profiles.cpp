@@ -148,13 +148,13 @@ private slots:
 
         m_pController = std::make_unique<VornPrinterController>(m_oJob.folder.path(), "job");
         VornPrinterController& c = controller();
-        c.m_sLogin = kLogin;
+        c.account().sLogin = kLogin;
         QString sError;
         QVERIFY(!VornServices_ServerPublicKey::callService(&c, m_oService.baseUrl(), QString()));
         QCOMPARE(VornServices_UserIdentity::callService(&c, m_oService.baseUrl(), QString(), kPassword, true, sError,
                                                         QString()),
                  0);
-        QCOMPARE(VornServices_AuthenticateUser::callService(&c, c.m_bSharedAccount, c.m_vSharedUsers, kPassword), 0);
+        QCOMPARE(VornServices_AuthenticateUser::callService(&c, c.account().bSharedAccount, c.account().vSharedUsers, kPassword), 0);
         QVERIFY(loadConfiguration());
     }
 
@@ -216,7 +216,7 @@ private slots:
 
         // Loaded on top of other options in hand.
         QVERIFY(loadConfiguration());
-        const int nId = c.m_oConfiguration.getProfiles().value(sName).first;
+        const int nId = c.account().oConfiguration.getProfiles().value(sName).first;
         QVERIFY(nId > 0);
         c.resetConfiguration();
         c.document().lContacts << new VornEnlistmentContact("zoe@vornfiles.test", 99, false);
@@ -269,7 +269,7 @@ private slots:
         QSignalSpy oDeleteError(&c, &VornController::deleteProfileError);
         QCOMPARE(VornServices_DeleteProfile::callService(&c, sName, nId), 0);
         QCOMPARE(oDeleted.count(), 1);
-        QVERIFY(!c.m_oConfiguration.getProfiles().contains(sName));
+        QVERIFY(!c.account().oConfiguration.getProfiles().contains(sName));
         QVERIFY(storedProfiles().isEmpty());
         QCOMPARE(VornServices_DeleteProfile::callService(&c, sName, nId), 1);
         QCOMPARE(oDeleteError.count(), 1);
@@ -568,7 +568,7 @@ private slots:
         QFETCH(QJsonObject, set);
         QFETCH(QStringList, remove);
         VornPrinterController& c = controller();
-        if (!c.m_oConfiguration.getProfiles().contains("Table")) {
+        if (!c.account().oConfiguration.getProfiles().contains("Table")) {
             c.resetConfiguration();
             c.document().bPrintable = true;
             c.document().bDownloadable = true;
@@ -596,7 +596,7 @@ private slots:
         for (const QString& sName : remove)
             oRemove.append(sName);
         m_oService.control("profiles/answer", {{"login", kLogin}, {"set", set}, {"remove", oRemove}});
-        VornPrinterProfile oProfile("Table", c.m_oConfiguration.getProfiles().value("Table").first);
+        VornPrinterProfile oProfile("Table", c.account().oConfiguration.getProfiles().value("Table").first);
         QCOMPARE(VornServices_Profile::callService(&c, oProfile), 0);
 
         QTEST(oProfile.m_bPrintable, "printable");
@@ -699,7 +699,7 @@ private slots:
         }
         const auto deleteSaved = qScopeGuard([this, &c, sName] {
             if (loadConfiguration())
-                VornServices_DeleteProfile::callService(&c, sName, c.m_oConfiguration.getProfiles().value(sName).first);
+                VornServices_DeleteProfile::callService(&c, sName, c.account().oConfiguration.getProfiles().value(sName).first);
         });
 
         VornSaveProfile oDialog(c, nullptr);

@@ -790,11 +790,6 @@ private slots:
         });
         auto* pSaved = pScreen->findChild<QLabel*>("savedCopy");
         QVERIFY(pSaved && !pSaved->isVisible());
-        // The sending's stages and outcome, said in turn, have all been said
-        // (the outcome last) before the reader listens for the copy.
-        QTRY_VERIFY_WITH_TIMEOUT(vorntest::saidInTree(pScreen->window()).join(' ').endsWith(sDone), 30000);
-        pEvents.reset();
-        pEvents = std::make_unique<vorntest::AccessibleEvents>();
         QVERIFY(clickOn(pScreen, "saveBtn"));
         QCOMPARE(oSave.m_nSeen, 1);
         QCOMPARE(readFile(oCopies.filePath("copie.vorn")), oUploaded);

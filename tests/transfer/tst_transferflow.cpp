@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(m_lOpened.size(), 1);
         QVERIFY(m_lOpened.first().toString().endsWith("/en/use#how-transfer"));
         click(screen(), "checkBox");
-        QVERIFY(m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false,
+        QVERIFY(m_pController->account().oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false,
                                                        VornPrinterConfiguration::Local));
         click(screen(), "nextStep");
 
@@ -750,15 +750,15 @@ private slots:
         // A profile of the account, saved by an earlier session.
         {
             vorntest::TestController oEarlier;
-            oEarlier.m_sLogin = kLogin;
+            oEarlier.account().sLogin = kLogin;
             QString sError;
             const QByteArray oPassword = kPassword.toUtf8();
             QVERIFY(!VornServices_ServerPublicKey::callService(&oEarlier, m_oService.baseUrl(), QString()));
             QCOMPARE(VornServices_UserIdentity::callService(&oEarlier, m_oService.baseUrl(), QString(),
                                                             oPassword.constData(), true, sError, QString()),
                      0);
-            QCOMPARE(VornServices_AuthenticateUser::callService(&oEarlier, oEarlier.m_bSharedAccount,
-                                                                oEarlier.m_vSharedUsers, oPassword.constData()),
+            QCOMPARE(VornServices_AuthenticateUser::callService(&oEarlier, oEarlier.account().bSharedAccount,
+                                                                oEarlier.account().vSharedUsers, oPassword.constData()),
                      0);
             oEarlier.document().bPrintable = false;
             oEarlier.document().bDownloadable = false;

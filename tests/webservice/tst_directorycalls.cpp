@@ -87,14 +87,14 @@ private slots:
         QVERIFY(m_oService.start());
         Config::setValue(Config::KEY_BASE_URL, m_oService.baseUrl());
         QVERIFY(m_oService.control("account", {{"login", kLogin}, {"password", kPassword}}).value("ok").toBool());
-        m_oController.m_sLogin = kLogin;
+        m_oController.account().sLogin = kLogin;
         QVERIFY(!VornServices_ServerPublicKey::callService(&m_oController, m_oService.baseUrl(), QString()));
         QString sError;
         QCOMPARE(VornServices_UserIdentity::callService(&m_oController, m_oService.baseUrl(), QString(), kPassword,
                                                         true, sError, QString()),
                  0);
-        QCOMPARE(VornServices_AuthenticateUser::callService(&m_oController, m_oController.m_bSharedAccount,
-                                                            m_oController.m_vSharedUsers, kPassword),
+        QCOMPARE(VornServices_AuthenticateUser::callService(&m_oController, m_oController.account().bSharedAccount,
+                                                            m_oController.account().vSharedUsers, kPassword),
                  0);
     }
 

@@ -155,7 +155,7 @@ private slots:
         QVERIFY(oController.document().bStoredPrintable && oController.document().bStoredTrackData && !oController.document().bStoredDownloadable);
         QCOMPARE(oController.document().nSecurityMode, 1);
         QCOMPARE(oController.document().nStoredSecurityMode, 1);
-        QCOMPARE(oController.m_sCompany, QString("VornFiles Local"));
+        QCOMPARE(oController.account().sCompany, QString("VornFiles Local"));
         QCOMPARE(oController.document().oPeriodStart.toSecsSinceEpoch(), qint64(1700000000));
         QCOMPARE(oController.document().oPeriodEnd.toSecsSinceEpoch(), qint64(1700086400));
         QCOMPARE(oController.document().lContacts.size(), 2);
@@ -278,7 +278,7 @@ private slots:
         const CryptoPP::SecByteBlock oHmac = randomBlock(32);
         CryptoPP::AutoSeededRandomPool oRng;
         CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Encryptor oRsa(
-            CryptoPP::RSAFunction(oController.m_oUserKey));
+            CryptoPP::RSAFunction(oController.account().oUserKey));
         CryptoPP::SecByteBlock oWrappedAes(oRsa.CiphertextLength(32));
         CryptoPP::SecByteBlock oWrappedHmac(oRsa.CiphertextLength(32));
         oRsa.Encrypt(oRng, oAes, 32, oWrappedAes);
@@ -345,7 +345,7 @@ private slots:
         QVERIFY(oController.protectContentByPassword(oAes, oHmac));
         CryptoPP::AutoSeededRandomPool oRng;
         CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Encryptor oRsa(
-            CryptoPP::RSAFunction(oController.m_oUserKey));
+            CryptoPP::RSAFunction(oController.account().oUserKey));
         const auto wrap = [&](const CryptoPP::SecByteBlock& a_oPlain) {
             CryptoPP::SecByteBlock oWrapped(oRsa.CiphertextLength(a_oPlain.size()));
             oRsa.Encrypt(oRng, a_oPlain, a_oPlain.size(), oWrapped);

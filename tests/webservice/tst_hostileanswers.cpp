@@ -89,14 +89,14 @@ private:
     std::unique_ptr<TestController> signedIn()
     {
         auto pController = std::make_unique<TestController>();
-        pController->m_sLogin = newAccount();
+        pController->account().sLogin = newAccount();
         QString sError;
         if (VornServices_ServerPublicKey::callService(pController.get(), m_oService.baseUrl(), QString())
             || VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
                                                       true, sError, QString())
                    != 0
-            || VornServices_AuthenticateUser::callService(pController.get(), pController->m_bSharedAccount,
-                                                          pController->m_vSharedUsers, kPassword)
+            || VornServices_AuthenticateUser::callService(pController.get(), pController->account().bSharedAccount,
+                                                          pController->account().vSharedUsers, kPassword)
                    != 0)
             return nullptr;
         return pController;
@@ -209,7 +209,7 @@ private slots:
         auto pController = call == ServiceKey ? std::make_unique<TestController>() : signedIn();
         QVERIFY(pController);
         if (call == Identity)
-            pController->m_sSession.clear();
+            pController->account().sSession.clear();
         forgery.insert("path", path);
         QVERIFY(m_oService.control("forge", forgery).value("ok").toBool());
 
@@ -295,7 +295,7 @@ private slots:
             QCOMPARE(oLookUpErrors.count() + oOptionsErrors.count(), 1);
             QCOMPARE(oError.value(0).toString(), VornEnlistmentContact::tooDeepError());
             QVERIFY(pController->document().lContacts.isEmpty());
-            QVERIFY(pController->m_sCompany.isEmpty());
+            QVERIFY(pController->account().sCompany.isEmpty());
             return;
         }
         QCOMPARE(oLookUpErrors.count() + oOptionsErrors.count(), 0);

@@ -51,8 +51,8 @@ class AnswerReader : public VornServices_AuthenticateUser
 {
 public:
     explicit AnswerReader(TestController& a_oController)
-        : VornServices_AuthenticateUser(&a_oController, QString(), a_oController.m_bSharedAccount,
-                                        a_oController.m_vSharedUsers, QString(), QString())
+        : VornServices_AuthenticateUser(&a_oController, QString(), a_oController.account().bSharedAccount,
+                                        a_oController.account().vSharedUsers, QString(), QString())
     {
     }
     using VornServices_AuthenticateUser::treatResponse;
@@ -102,7 +102,7 @@ private:
     std::unique_ptr<TestController> controllerFor(const QString& a_sLogin)
     {
         auto pController = std::make_unique<TestController>();
-        pController->m_sLogin = a_sLogin;
+        pController->account().sLogin = a_sLogin;
         if (VornServices_ServerPublicKey::callService(pController.get(), m_oService.baseUrl(), QString()))
             return nullptr;
         return pController;
@@ -115,8 +115,8 @@ private:
         return VornServices_UserIdentity::callService(&a_oController, m_oService.baseUrl(), QString(), kPassword, true,
                                                       sError, QString())
                    == 0
-               && VornServices_AuthenticateUser::callService(&a_oController, a_oController.m_bSharedAccount,
-                                                             a_oController.m_vSharedUsers, kPassword)
+               && VornServices_AuthenticateUser::callService(&a_oController, a_oController.account().bSharedAccount,
+                                                             a_oController.account().vSharedUsers, kPassword)
                       == 0;
     }
 
@@ -139,9 +139,9 @@ private slots:
         TestController oController;
         QSignalSpy oErrors(&oController, &VornController::connectUserError);
         QVERIFY(!VornServices_ServerPublicKey::callService(&oController, m_oService.baseUrl(), "connectUserError"));
-        QVERIFY(oController.m_bServerKeyKnown);
-        QCOMPARE(oController.m_sServerVersion, QString("2.4.0"));
-        QVERIFY(oController.m_oServerKey.GetModulus().BitCount() >= 2048);
+        QVERIFY(oController.account().bServerKeyKnown);
+        QCOMPARE(oController.account().sServerVersion, QString("2.4.0"));
+        QVERIFY(oController.account().oServerKey.GetModulus().BitCount() >= 2048);
         QCOMPARE(oErrors.count(), 0);
 
         // Unreachable: reported by name, the flag stays.
@@ -149,7 +149,7 @@ private slots:
         QSignalSpy oOtherErrors(&oOther, &VornController::connectUserError);
         m_oService.control("fail", {{"path", "/v1/publickey"}, {"status", 404}});
         QVERIFY(VornServices_ServerPublicKey::callService(&oOther, m_oService.baseUrl(), "connectUserError"));
-        QVERIFY(!oOther.m_bServerKeyKnown);
+        QVERIFY(!oOther.account().bServerKeyKnown);
         QCOMPARE(oOtherErrors.count(), 1);
         QCOMPARE(oOtherErrors.at(0).at(0).toString(), KSWebServiceUtilities::errorMessage(3));
         // Without a method name the failure is silent.
@@ -168,9 +168,9 @@ private slots:
                                                         kPassword, true, sError, QString()),
                  0);
         QCOMPARE(oErrors.count(), 0);
-        QVERIFY(!pController->m_sSession.isEmpty());
-        QVERIFY(!pController->m_sIdentityNonce.isEmpty());
-        QVERIFY(pController->m_oUserKey.GetModulus() == modulusOf(account(sLogin).value("public_key").toString()));
+        QVERIFY(!pController->account().sSession.isEmpty());
+        QVERIFY(!pController->account().sIdentityNonce.isEmpty());
+        QVERIFY(pController->account().oUserKey.GetModulus() == modulusOf(account(sLogin).value("public_key").toString()));
         // The new form: a POST carrying the proof, the device in the path, "/mail".
         const QJsonObject oLast = serviceLog().last().toObject();
         QCOMPARE(oLast.value("method").toString(), QString("POST"));
@@ -206,7 +206,7 @@ private slots:
         const QString sLogin = newAccount(oFields);
         auto pController = controllerFor(sLogin);
         QVERIFY(pController);
-        pController->m_sSession = "earlier";
+        pController->account().sSession = "earlier";
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
         QString sError;
         QTEST(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), "connectUserError",
@@ -217,7 +217,7 @@ private slots:
         if (!report.isEmpty())
             QCOMPARE(oErrors.at(0).at(0).toString(), report);
         QVERIFY(sError.isEmpty());
-        QCOMPARE(pController->m_sSession, QString("earlier"));
+        QCOMPARE(pController->account().sSession, QString("earlier"));
 
         // With no method name, the text comes back through the argument.
         QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
@@ -237,21 +237,21 @@ private slots:
                                                         false, sError, QString()),
                  1);
         QCOMPARE(sError, QString("Identifiant ou mot de passe incorrect."));
-        QVERIFY(pController->m_sSession.isEmpty());
+        QVERIFY(pController->account().sSession.isEmpty());
 
         // An older service takes the GET form without proof, the code in the
         // path; then only the private key tells a wrong password.
         m_oService.control("server", {{"serverversion", "2.1.9"}});
         pController = controllerFor(sLogin);
         QVERIFY(pController);
-        QCOMPARE(pController->m_sServerVersion, QString("2.1.9"));
+        QCOMPARE(pController->account().sServerVersion, QString("2.1.9"));
         sError.clear();
         QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), "wrong",
                                                         false, sError, "123456"),
                  1);
         QCOMPARE(sError, KSWebServiceUtilities::ERROR_CHECK_USER_KEY);
-        QVERIFY(pController->m_sSession.isEmpty());
-        QVERIFY(pController->m_oUserKey.GetModulus().IsZero());
+        QVERIFY(pController->account().sSession.isEmpty());
+        QVERIFY(pController->account().oUserKey.GetModulus().IsZero());
         const QJsonObject oLast = serviceLog().last().toObject();
         QCOMPARE(oLast.value("method").toString(), QString("GET"));
         QVERIFY(oLast.value("path").toString().endsWith(pController->getHardwareId() + "/123456"));
@@ -278,8 +278,8 @@ private slots:
         auto pController = controllerFor(newAccount());
         QVERIFY(pController);
         QVERIFY(signIn(*pController));
-        QVERIFY(!pController->m_bSharedAccount);
-        QVERIFY(pController->m_vSharedUsers.empty());
+        QVERIFY(!pController->account().bSharedAccount);
+        QVERIFY(pController->account().vSharedUsers.empty());
         QCOMPARE(pController->document().nSecurityMode, 0);
     }
 
@@ -293,14 +293,14 @@ private slots:
         auto pController = controllerFor(sLogin);
         QVERIFY(pController);
         QVERIFY(signIn(*pController));
-        QVERIFY(pController->m_bSharedAccount);
-        QCOMPARE(pController->m_vSharedUsers.size(), size_t(2));
-        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[0].login), QString("anna"));
-        QCOMPARE(pController->m_vSharedUsers[0].authMode, 1);
-        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[0].salt), QString());
-        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[1].login), QString("ben"));
-        QCOMPARE(pController->m_vSharedUsers[1].authMode, 2);
-        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[1].salt),
+        QVERIFY(pController->account().bSharedAccount);
+        QCOMPARE(pController->account().vSharedUsers.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(pController->account().vSharedUsers[0].login), QString("anna"));
+        QCOMPARE(pController->account().vSharedUsers[0].authMode, 1);
+        QCOMPARE(QString::fromStdString(pController->account().vSharedUsers[0].salt), QString());
+        QCOMPARE(QString::fromStdString(pController->account().vSharedUsers[1].login), QString("ben"));
+        QCOMPARE(pController->account().vSharedUsers[1].authMode, 2);
+        QCOMPARE(QString::fromStdString(pController->account().vSharedUsers[1].salt),
                  QString("00112233445566778899aabbccddeeff"));
         QCOMPARE(pController->document().nSecurityMode, 1);
         QCOMPARE(pController->document().nContentScryptCost, 2048);
@@ -366,9 +366,9 @@ private slots:
             QCOMPARE(oErrors.at(0).at(0).toString(), KSWebServiceUtilities::ERROR_MISSING_DATA);
         QTEST(oController.document().nSecurityMode, "securityMode");
         QTEST(oController.document().nContentScryptCost, "cost");
-        QTEST(oController.m_bSharedAccount, "shared");
+        QTEST(oController.account().bSharedAccount, "shared");
         QStringList lPeople;
-        for (const sSharedUser& oPerson : oController.m_vSharedUsers)
+        for (const sSharedUser& oPerson : oController.account().vSharedUsers)
             lPeople << QStringLiteral("%1:%2:%3").arg(QString::fromStdString(oPerson.login)).arg(oPerson.authMode).arg(
                 QString::fromStdString(oPerson.salt));
         QTEST(lPeople.join(' '), "people");
@@ -380,8 +380,8 @@ private slots:
         QVERIFY(pController);
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
         const int nBefore = serviceLog().size();
-        QCOMPARE(VornServices_AuthenticateUser::callService(pController.get(), pController->m_bSharedAccount,
-                                                            pController->m_vSharedUsers, kPassword),
+        QCOMPARE(VornServices_AuthenticateUser::callService(pController.get(), pController->account().bSharedAccount,
+                                                            pController->account().vSharedUsers, kPassword),
                  1);
         QCOMPARE(oErrors.count(), 1);
         QCOMPARE(oErrors.at(0).at(0).toString(), KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
@@ -443,7 +443,7 @@ private slots:
         // The code is checked in the sign-in, once the service's key is
         // known; the other two may come before it.
         std::unique_ptr<TestController> pController = std::make_unique<TestController>();
-        pController->m_sLogin = sLogin;
+        pController->account().sLogin = sLogin;
         if (call == "device code") {
             pController = controllerFor(sLogin);
             QVERIFY(pController);
@@ -549,7 +549,7 @@ private slots:
         QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
                                                         false, sError, sCode),
                  0);
-        QVERIFY(!pController->m_sSession.isEmpty());
+        QVERIFY(!pController->account().sSession.isEmpty());
     }
 
     void forgottenPassword()
@@ -574,7 +574,7 @@ private slots:
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
         QVERIFY(!VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(), "connectUserError"));
         QCOMPARE(oErrors.count(), 0);
-        QCOMPARE(pController->m_oConfiguration.valueI("Options_PeriodDuration", -1, VornPrinterConfiguration::Service), 30);
+        QCOMPARE(pController->account().oConfiguration.valueI("Options_PeriodDuration", -1, VornPrinterConfiguration::Service), 30);
 
         // A configuration without the keys every sign-in needs is refused.
         auto pPartial = controllerFor(
