@@ -26,6 +26,10 @@
 
 class QWidget;
 
+namespace vorntest {
+class ControllerProbe;
+}
+
 namespace kestrane {
 
 class KSFileDownloader;
@@ -211,9 +215,7 @@ public:
     // print job found with a pending declaration, by the start), read by the
     // interface thread's quit question: written through
     // setDeclarationUncertain, which announces each change.
-    // m_sUncertainOwnerKey names that declaration (declaring thread only).
-    std::atomic<bool> m_bDeclarationUncertain{false};
-    QString m_sUncertainOwnerKey;
+    bool declarationUncertain() const { return m_bDeclarationUncertain; }
     void setDeclarationUncertain(bool a_bUncertain);
     // The body of a declaration that declareOnce drives has left (called on
     // the thread that the network layer reads it on).
@@ -221,8 +223,6 @@ public:
 
     // Drops the current profile (a sign-out: the next user starts without it).
     void clearProfile();
-    // One profile load at a time: a screen may start one while another runs.
-    QMutex m_oProfileMutex;
     // A profile save whose answer was lost: its name and what it sent, kept
     // until the service answers a save of that name (vornservices_saveprofile.cpp).
     // Only the save task uses it, one save at a time, before it reports.
@@ -260,9 +260,13 @@ public:
     int validateAccessPointTOTP(const QString& a_sServerUrl, const char* a_sPassword);
     int validateTwoFactorTOTP(const QString& a_sServerUrl, const char* a_sPassword);
     const std::vector<sSharedUser>& getSharedUserList() const;
-    // Time between two identity requests while a validation by e-mail is
-    // pending; tests shorten it.
-    std::atomic<int> m_nValidationIntervalMs{10000};
+    // The shared account's dialog has answered (a_bAccepted when its person
+    // signed in) or is gone: the worker waiting for it goes on.
+    void answerSharedLogin(bool a_bAccepted);
+    // The content password was proven (its dialog), which opens the content
+    // keys wrapped by it.
+    bool contentPasswordOk() const { return m_bContentPasswordOk; }
+    void setContentPasswordOk(bool a_bOk) { m_bContentPasswordOk = a_bOk; }
 
     // Steps every mode takes alike (vorncontroller_steps.cpp). The sign-in with
     // the stored credentials when the settings ask for it, on the login screen.
@@ -283,26 +287,11 @@ public:
     VornDocumentDraft& document() { return m_oDocument; }
     const VornDocumentDraft& document() const { return m_oDocument; }
 
-    // Fields, in the order of the session they describe.
-    std::atomic<bool> m_bContentPasswordOk{false};
-    std::atomic<int> m_nTotpAnswer{0};
-    std::atomic<bool> m_bCancel{false};
-    std::atomic<bool> m_bSharedLoginAccepted{false};
-    std::atomic<bool> m_bSharedLoginPending{false};
-    QWidget* m_pSavedScreen = nullptr;
-    VornPrinterAccountVal* m_pAccountValScreen = nullptr;
-    VornPrinterAccessPoint* m_pAccessPointScreen = nullptr;
-    VornPrinterLogin* m_pLoginScreen = nullptr;
-    VornPrinterProxy* m_pProxyScreen = nullptr;
-    VornPrinterPeriod* m_pPeriodScreen = nullptr;
-    VornPrinterTags* m_pTagsScreen = nullptr;
-    VornAlternateSecurity* m_pAlternateSecurity = nullptr;
-    VornPrinterWindow* m_pWindow = nullptr;
-    KSUpdateDownloadDialog* m_pDownloadDialog = nullptr;
-    KSFileDownloader* m_pDownloader = nullptr;
-    VornPrinterProfile* m_pProfile = nullptr;
-    // The password handed to the next connectUser() is the stored one, to release once copied.
-    bool m_bOwnsPassword = false;
+    // The main window, once the mode's launch made it.
+    VornPrinterWindow* window() const { return m_pWindow; }
+    // The session is closing (stopTasks): work in progress stops.
+    bool cancelled() const { return m_bCancel; }
+
     // After connectUserAnswerLost, on the interface thread: runs a_fTake with
     // the password the sign-in kept (a NUL-terminated buffer, valid for the
     // call only, then wiped); false, a_fTake not run, when none is kept.
@@ -387,16 +376,53 @@ public:
     // destructor calls it again for the others.
     void stopTasks();
 
+protected:
+    // Set once by stopTasks, read by every task.
+    std::atomic<bool> m_bCancel{false};
+    // The window and the screens this base shows in it; a mode's controller
+    // shows its own besides.
+    VornPrinterWindow* m_pWindow = nullptr;
+    QWidget* m_pSavedScreen = nullptr;
+    VornPrinterAccountVal* m_pAccountValScreen = nullptr;
+    VornPrinterAccessPoint* m_pAccessPointScreen = nullptr;
+    VornPrinterLogin* m_pLoginScreen = nullptr;
+    VornPrinterPeriod* m_pPeriodScreen = nullptr;
+    VornPrinterTags* m_pTagsScreen = nullptr;
+    VornAlternateSecurity* m_pAlternateSecurity = nullptr;
+    // The sending profile in use (none: nullptr).
+    VornPrinterProfile* m_pProfile = nullptr;
+
 private:
-    VornAccount m_oAccount;
+    // Tests set up and look at what the screens do not reach.
+    friend class ::vorntest::ControllerProbe;
 
     // Closes the progress window and lets the downloader go, cancelling it
     // first when asked; nothing of either reaches the controller afterwards.
     void endDownload(bool a_bCancel);
 
-    // The quit question is open: a download's failure waits for its answer.
+    VornAccount m_oAccount;
     VornDocumentDraft m_oDocument;
+    std::atomic<bool> m_bDeclarationUncertain{false};
+    // Names the declaration of unknown outcome (declaring thread only).
+    QString m_sUncertainOwnerKey;
+    // One profile load at a time: a screen may start one while another runs.
+    QMutex m_oProfileMutex;
+    // The sign-in worker waits for these dialogs' answers.
+    std::atomic<bool> m_bContentPasswordOk{false};
+    std::atomic<int> m_nTotpAnswer{0};
+    std::atomic<bool> m_bSharedLoginAccepted{false};
+    std::atomic<bool> m_bSharedLoginPending{false};
+    // Time between two identity requests while a validation by e-mail is
+    // pending; tests shorten it.
+    std::atomic<int> m_nValidationIntervalMs{10000};
+    // The password handed to the next connectUser() is the stored one, to
+    // release once copied.
+    bool m_bOwnsPassword = false;
+    VornPrinterProxy* m_pProxyScreen = nullptr;
+    KSUpdateDownloadDialog* m_pDownloadDialog = nullptr;
+    KSFileDownloader* m_pDownloader = nullptr;
 
+    // The quit question is open: a download's failure waits for its answer.
     bool m_bQuitAsked = false;
     bool m_bDownloadErrorHeld = false;
     QString m_sHeldDownloadError;

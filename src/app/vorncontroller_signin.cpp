@@ -328,6 +328,14 @@ int VornController::validateTwoFactorTOTP(const QString& a_sServerUrl, const cha
     return m_nTotpAnswer == 1 ? VornServices_UserIdentity::Confirmed : kRefused;
 }
 
+void VornController::answerSharedLogin(bool a_bAccepted)
+{
+    // Accepted before pending is cleared: the worker reads pending, then accepted.
+    if (a_bAccepted)
+        m_bSharedLoginAccepted = true;
+    m_bSharedLoginPending = false;
+}
+
 const std::vector<sSharedUser>& VornController::getSharedUserList() const
 {
     return account().vSharedUsers;

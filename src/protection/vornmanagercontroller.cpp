@@ -387,7 +387,7 @@ void VornManagerController::finalizeUpdate()
     // A new choice of options is a new update; the same one again, after an
     // update whose outcome is unknown, is first looked for on the service.
     const QString sChoice = updateChoice();
-    if (m_bDeclarationUncertain && sChoice != m_sUncertainChoice)
+    if (declarationUncertain() && sChoice != m_sUncertainChoice)
         setDeclarationUncertain(false);
     m_sUncertainChoice = sChoice;
     QMap<QString, QString> mSent;
@@ -454,7 +454,7 @@ QString VornManagerController::quitQuestion() const
 {
     // Once an update's body has left, nobody knows whether the service
     // applied it until it says so.
-    if (m_bDeclarationUncertain)
+    if (declarationUncertain())
         return tr("Le serveur VornFiles a peut-être déjà appliqué vos modifications : il n'a pas encore dit ce qu'il "
                   "en a fait. Si vous quittez maintenant, vous ne le saurez pas ; en rouvrant le document, vous verrez "
                   "ses destinataires et ses options tels que le serveur les détient. Voulez-vous quitter ?");

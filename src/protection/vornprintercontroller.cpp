@@ -782,7 +782,7 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
     // A job that could not be converted for want of a work folder is given
     // back as an ending by a signal gives it: only the lock goes. So is a job
     // whose declaration's outcome is unknown: the next start asks the service.
-    if ((m_bKeepJob || m_bDeclarationUncertain || bToldKept) && !m_bSent)
+    if ((m_bKeepJob || declarationUncertain() || bToldKept) && !m_bSent)
         m_pSpool->removeLock(VornStartup::lockNameOf(m_sJobName));
     else
         removeJobFiles();
@@ -791,7 +791,7 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
 
 QString VornPrinterController::quitQuestion(bool* a_pbKept) const
 {
-    const bool bUncertain = m_bDeclarationUncertain;
+    const bool bUncertain = declarationUncertain();
     if (a_pbKept)
         *a_pbKept = bUncertain && !m_bSent;
     if (m_bSent)

@@ -142,7 +142,7 @@ void VornPrinterController::updateDocumentStep()
         // this first and asks the service.
         VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
         const int nWorking = m_pSpool->workingFolder(eFault);
-        if (!m_bDeclarationUncertain
+        if (!declarationUncertain()
             && !VornPendingDeclaration::write(nWorking, m_sJobName, document().sContentName, ownerWrappedKey(), account().sLogin)) {
             emit vornFinalizationError(tr("Erreur lors de l'écriture dans le dossier d'impression : le document n'a "
                                           "pas été envoyé."));

@@ -46,7 +46,7 @@ VornPasswordMsgBox::VornPasswordMsgBox(VornController* a_pController, QWidget* a
 VornPasswordMsgBox::~VornPasswordMsgBox()
 {
     // The sign-in worker must never wait for a dialog that is gone.
-    m_pController->m_bContentPasswordOk = true;
+    m_pController->setContentPasswordOk(true);
 }
 
 void VornPasswordMsgBox::keyPressEvent(QKeyEvent* a_pEvent)
@@ -81,7 +81,7 @@ void VornPasswordMsgBox::quit()
     m_bQuitting = true;
     // The flag before the close: the close waits for the sign-in task, which
     // waits for this flag.
-    m_pController->m_bContentPasswordOk = true;
+    m_pController->setContentPasswordOk(true);
     m_pController->closeVornPrinter(true);
     QDialog::reject();
 }
@@ -124,7 +124,7 @@ void VornPasswordMsgBox::check()
             return oResult;
         }
         // Last: the waiting sign-in reads the password and its key after this.
-        pController->m_bContentPasswordOk = true;
+        pController->setContentPasswordOk(true);
         oResult.bSuccess = true;
         return oResult;
     }));

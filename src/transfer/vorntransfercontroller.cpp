@@ -290,7 +290,7 @@ QString VornTransferController::quitQuestion() const
         return tr("Votre transfert a été envoyé. Voulez-vous quitter ?");
     // Once the declaration's body has left, nobody knows whether the service
     // holds the transfer until it says so.
-    if (m_bDeclarationUncertain)
+    if (declarationUncertain())
         return tr("Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le sait encore. Si vous "
                   "quittez maintenant, cela reste inconnu : le programme le demandera au serveur au prochain "
                   "transfert de ces mêmes fichiers, avant tout nouvel envoi. Voulez-vous quitter ?");

@@ -179,7 +179,7 @@ void VornTransferController::updateDocumentStep()
     if (m_nStep == 10) {
         // Kept before the declaration leaves: a run stopped before its
         // outcome is known leaves it for a later transfer of the same files.
-        if (!m_bDeclarationUncertain && !keepPendingDeclaration())
+        if (!declarationUncertain() && !keepPendingDeclaration())
             return;
         const auto declare = [this](const VornDocumentDraft&) { return VornServices_UpdateTransfert::declare(this); };
         const auto report = [this](const QString& a_sText) { emit generateTransferError(a_sText); };

@@ -152,7 +152,7 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
         // Listed first, then the cancel flags checked: a close that has already
         // told every listed request to stop has set them before.
         KSRunningRequests::add(oRequest);
-        nResult = (a_pController->m_bCancel || KSRunningRequests::closing()) ? 5 : oRequest.send();
+        nResult = (a_pController->cancelled() || KSRunningRequests::closing()) ? 5 : oRequest.send();
         KSRunningRequests::remove(oRequest);
         if (nResult == 2)
             sAnswer = oRequest.answer();

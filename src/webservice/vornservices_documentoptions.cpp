@@ -259,7 +259,7 @@ int VornServices_DocumentOptions::readKeys(const rapidjson::Value& a_oAnswer)
     }
     // Keys that cannot be opened would make a document nobody can read: stop here.
     bool bOk;
-    if (oController.m_bContentPasswordOk)
+    if (oController.contentPasswordOk())
         bOk = oController.uncryptContentKey()
               && oController.encryptContentKeys(oController.document().oAesKey, oController.document().oHmacKey);
     else

@@ -4,6 +4,7 @@
 #include "options/vornprinterperiod.h"
 #include "recipients/vornenlistmentcontact.h"
 
+#include "common/controllerprobe.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
@@ -68,7 +69,7 @@ private slots:
         QElapsedTimer oClock;
         oClock.start();
         QCOMPARE(QCoreApplication::exec(), 0);
-        QVERIFY(oController.m_bCancel);
+        QVERIFY(oController.cancelled());
         QVERIFY(oClock.elapsed() < 5000);
     }
 
@@ -80,7 +81,7 @@ private slots:
         // Tasks that stop only when they see the cancel flag.
         for (int nTask = 0; nTask < 3; ++nTask) {
             VornTasks::run([&oController, &nFinished] {
-                while (!oController.m_bCancel)
+                while (!oController.cancelled())
                     QThread::msleep(10);
                 QThread::msleep(100);
                 ++nFinished;
@@ -219,31 +220,31 @@ private slots:
     void subScreensRestoreThePreviousScreen()
     {
         TestController oController;
-        oController.m_pWindow = new VornPrinterWindow(oController, true);
+        vorntest::ControllerProbe::window(oController) = new VornPrinterWindow(oController, true);
         // Closing a period screen that was never opened, with nothing saved: no change.
         oController.closePeriod();
-        QVERIFY(!oController.m_pWindow->currentScreen);
+        QVERIFY(!oController.window()->currentScreen);
 
         auto* pScreen = new QLabel("options");
-        oController.m_pWindow->setScreen(pScreen);
+        oController.window()->setScreen(pScreen);
         oController.openPeriod();
-        QVERIFY(oController.m_pPeriodScreen);
-        QCOMPARE(oController.m_pWindow->currentScreen, oController.m_pPeriodScreen);
-        QPointer<VornPrinterPeriod> pPeriod = oController.m_pPeriodScreen;
+        QVERIFY(vorntest::ControllerProbe::periodScreen(oController));
+        QCOMPARE(oController.window()->currentScreen, vorntest::ControllerProbe::periodScreen(oController));
+        QPointer<VornPrinterPeriod> pPeriod = vorntest::ControllerProbe::periodScreen(oController);
         oController.closePeriod();
-        QCOMPARE(oController.m_pWindow->currentScreen, pScreen);
-        QVERIFY(!oController.m_pPeriodScreen);
+        QCOMPARE(oController.window()->currentScreen, pScreen);
+        QVERIFY(!vorntest::ControllerProbe::periodScreen(oController));
         QTRY_VERIFY(pPeriod.isNull()); // released with a deferred delete
 
         // Never opened, but a screen is remembered: it comes back.
-        oController.m_pWindow->setScreen(nullptr);
+        oController.window()->setScreen(nullptr);
         oController.closePeriod();
-        QCOMPARE(oController.m_pWindow->currentScreen, pScreen);
+        QCOMPARE(oController.window()->currentScreen, pScreen);
 
         oController.openTags();
-        QVERIFY(oController.m_pTagsScreen);
+        QVERIFY(vorntest::ControllerProbe::tagsScreen(oController));
         oController.closeTags();
-        QCOMPARE(oController.m_pWindow->currentScreen, pScreen);
+        QCOMPARE(oController.window()->currentScreen, pScreen);
     }
 };
 

@@ -41,6 +41,7 @@
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/colours.h"
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
@@ -259,10 +260,10 @@ struct EditorShown
     {
         VornPrinterController::g_nStartPauseMs = 0;
         controller.reset(new VornPrinterController(folder.path(), QStringLiteral("job")));
-        controller->m_pWindow = new VornPrinterWindow(*controller, true);
-        previous = new QLabel(QStringLiteral("options"), controller->m_pWindow);
-        controller->m_pWindow->setScreen(previous);
-        controller->m_pWindow->show();
+        vorntest::ControllerProbe::window(*controller) = new VornPrinterWindow(*controller, true);
+        previous = new QLabel(QStringLiteral("options"), controller->window());
+        controller->window()->setScreen(previous);
+        controller->window()->show();
         sWatermarkProperties& rWatermark = controller->getWatermarkProperties();
         rWatermark.Text = QStringLiteral("CONFIDENTIEL");
         rWatermark.TextSize = 32;
@@ -288,7 +289,7 @@ struct EditorShown
         rOverlay.UserCanOverride = 1;
     }
 
-    QWidget* current() const { return controller->m_pWindow->currentScreen; }
+    QWidget* current() const { return controller->window()->currentScreen; }
 };
 
 } // namespace
@@ -454,22 +455,22 @@ private:
             VornPrinterController oController(oJob.folder.path(), oJob.base);
             oController.launch();
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
-            runStep([&oController] { oController.m_pWindow->close(); });
-            return oJob.filesLeft() == 0 && oController.m_bCancel;
+            runStep([&oController] { oController.window()->close(); });
+            return oJob.filesLeft() == 0 && oController.cancelled();
         }
         if (a_sQuestion == "manage quit") {
             VornManagerController oController(at("copie.vorn"), true);
             oController.launch();
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
-            runStep([&oController] { oController.m_pWindow->close(); });
-            return oController.m_bCancel;
+            runStep([&oController] { oController.window()->close(); });
+            return oController.cancelled();
         }
         if (a_sQuestion == "transfer quit") {
             VornTransferController oController({at("a.txt")});
             oController.launch();
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
-            runStep([&oController] { oController.m_pWindow->close(); });
-            return oController.m_bCancel;
+            runStep([&oController] { oController.window()->close(); });
+            return oController.cancelled();
         }
         if (a_sQuestion == "remove all recipients") {
             VornPrinterController oController(m_oFiles.path(), QStringLiteral("none"));
@@ -570,9 +571,9 @@ private:
         // The entries, as the sign-in reads them.
         bool bTooLarge = false;
         oController.getTransferSize(oController.m_lPaths, bTooLarge, oController.m_lEntries);
-        auto* pDetails = new VornTransferDetails(oController, oController.m_pWindow);
-        oController.m_pWindow->setScreen(pDetails);
-        QApplication::setActiveWindow(oController.m_pWindow);
+        auto* pDetails = new VornTransferDetails(oController, oController.window());
+        oController.window()->setScreen(pDetails);
+        QApplication::setActiveWindow(oController.window());
         const int nBefore = oController.m_lEntries.size();
         VornTransferDetailModel* pModel = pDetails->model();
         const QModelIndexList lFound = pModel->match(pModel->index(0, 0), Qt::DisplayRole, "b.txt (", 1,
@@ -602,7 +603,7 @@ private:
     static QWidget* openEditor(const QString& a_sEditor, EditorShown& a_rFixture, bool a_bChange)
     {
         VornPrinterController& oController = *a_rFixture.controller;
-        QApplication::setActiveWindow(oController.m_pWindow);
+        QApplication::setActiveWindow(oController.window());
         QWidget* pEditor = nullptr;
         QWidget* pControl = nullptr;
         if (a_sEditor == "watermark") {
@@ -619,11 +620,11 @@ private:
             pControl = pEditor->findChild<QWidget*>("backColorWhite");
         } else if (a_sEditor == "keywords") {
             oController.openTags();
-            pEditor = oController.m_pTagsScreen;
+            pEditor = vorntest::ControllerProbe::tagsScreen(oController);
             pControl = pEditor->findChild<QWidget*>("tagEnter");
         } else if (a_sEditor == "period") {
             oController.openPeriod();
-            pEditor = oController.m_pPeriodScreen;
+            pEditor = vorntest::ControllerProbe::periodScreen(oController);
             pControl = pEditor->findChild<QWidget*>("addBtn");
         } else if (a_sEditor == "quality") {
             oController.openQuality();

@@ -4,6 +4,7 @@
 #include "widgets/ksmessageboxyn.h"
 #include "common/accessibleevents.h"
 #include "common/colours.h"
+#include "common/controllerprobe.h"
 #include "common/testsupport.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ class TestPeriodScreen : public QObject
         void open()
         {
             fixture.controller->openPeriod();
-            screen = fixture.controller->m_pPeriodScreen;
+            screen = vorntest::ControllerProbe::periodScreen(*fixture.controller);
             start = child<QDateTimeEdit>(screen, "startTime");
             end = child<QDateTimeEdit>(screen, "endTime");
             row = child<QWidget>(screen, "calendarContainer");
@@ -165,8 +166,8 @@ private slots:
         s.fixture.controller->document().oPeriodStart = oStart;
         s.fixture.controller->document().oPeriodEnd = oStart.addDays(7);
         s.open();
-        QApplication::setActiveWindow(s.fixture.controller->m_pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(s.fixture.controller->m_pWindow));
+        QApplication::setActiveWindow(s.fixture.controller->window());
+        QVERIFY(QTest::qWaitForWindowActive(s.fixture.controller->window()));
         auto* pRemove = child<QPushButton>(s.screen, "deleteBtn");
         pRemove->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pRemove, Qt::Key_Return);
@@ -303,8 +304,8 @@ private slots:
         Screen s;
         s.open();
         QCoreApplication::removeTranslator(&oTranslator);
-        QApplication::setActiveWindow(s.fixture.controller->m_pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(s.fixture.controller->m_pWindow));
+        QApplication::setActiveWindow(s.fixture.controller->window());
+        QVERIFY(QTest::qWaitForWindowActive(s.fixture.controller->window()));
         // What had the focus and is not shown: nothing a reader can reach.
         const auto hiddenFocus = [&oEvents] {
             QStringList lHidden;

@@ -22,6 +22,7 @@
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
 #include "common/colours.h"
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
@@ -186,12 +187,12 @@ private:
             m_pStep = pPrint->m_pSelectFileScreen;
         } else {
             auto* pTransfer = static_cast<VornTransferController*>(&c);
-            pTransfer->m_pSelectFileScreen = new VornTransferSelectFile(*pTransfer, pTransfer->m_pWindow);
-            pTransfer->m_pWindow->setScreen(pTransfer->m_pSelectFileScreen);
+            pTransfer->m_pSelectFileScreen = new VornTransferSelectFile(*pTransfer, pTransfer->window());
+            pTransfer->window()->setScreen(pTransfer->m_pSelectFileScreen);
             m_pStep = pTransfer->m_pSelectFileScreen;
         }
         c.putOwnerFirst();
-        QWidget* pWindow = c.m_pWindow;
+        QWidget* pWindow = c.window();
         pWindow->show();
         QApplication::setActiveWindow(pWindow);
         if (!m_pStep || !QTest::qWaitForWindowActive(pWindow))
@@ -329,7 +330,7 @@ private slots:
         Asked oAsked;
         {
             auto pWatch = answerWith(answerKeys, oAsked);
-            strike(m_pController->m_pWindow, keys);
+            strike(m_pController->window(), keys);
             QVERIFY(settled());
         }
         QCOMPARE(oAsked.count, int(asked));
@@ -394,7 +395,7 @@ private slots:
             QVERIFY(toTheList());
         QVERIFY(vorntest::handlePostedEvents());
         vorntest::AccessibleEvents oEvents;
-        strike(m_pController->m_pWindow, keys);
+        strike(m_pController->window(), keys);
         QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(oEvents.announcements(), said);
         QCOMPARE(oEvents.announcementsHeard(), said);
@@ -465,7 +466,7 @@ private slots:
         QCOMPARE(::recipients(m_pController->document().lContacts).contains(kTyped), profile.isEmpty());
         // The window keeps the list as its control with the keyboard (the
         // offscreen platform gives no window the keyboard back after a popup).
-        QTRY_COMPARE(m_pController->m_pWindow->focusWidget(), m_pCombo);
+        QTRY_COMPARE(m_pController->window()->focusWidget(), m_pCombo);
         QTest::keyClick(m_pCombo, Qt::Key_Tab);
         QCOMPARE(m_pCombo->currentText(), profile);
     }
@@ -518,7 +519,7 @@ private slots:
         QFETCH(QString, keys);
         QVERIFY(showStep(screen));
         QVERIFY(toTheList());
-        QWidget* pWindow = m_pController->m_pWindow;
+        QWidget* pWindow = m_pController->window();
         strike(pWindow, keys);
         QVERIFY(vorntest::handlePostedEvents());
         QVERIFY(settled());
@@ -593,7 +594,7 @@ private slots:
         Asked oAsked;
         {
             auto pWatch = answerWith("Return", oAsked);
-            strike(m_pController->m_pWindow, "Down Return");
+            strike(m_pController->window(), "Down Return");
             QVERIFY(settled());
         }
         QCOMPARE(oAsked.count, int(chosen));
@@ -676,7 +677,7 @@ private slots:
         Asked oAsked;
         {
             auto pWatch = answerWith(answerKeys, oAsked);
-            strike(c.m_pWindow, keys);
+            strike(c.window(), keys);
             QVERIFY(settled());
         }
         QCOMPARE(oAsked.count, 1);
@@ -756,11 +757,11 @@ private slots:
         VornController& c = *pTransfer;
         QVERIFY(vorntest::signInSession(m_oService, c, kLogin, kPassword));
         QVERIFY(!VornServices_UserConfiguration::callService(&c, m_oService.baseUrl(), QString()));
-        c.m_pProfile = new VornPrinterProfile("Ancien", 4242);
+        vorntest::ControllerProbe::profile(c) = new VornPrinterProfile("Ancien", 4242);
         c.document().lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
         VornTransferController& oTransfer = *pTransfer;
-        oTransfer.m_pSelectFileScreen = new VornTransferSelectFile(oTransfer, c.m_pWindow);
-        c.m_pWindow->setScreen(oTransfer.m_pSelectFileScreen);
+        oTransfer.m_pSelectFileScreen = new VornTransferSelectFile(oTransfer, c.window());
+        c.window()->setScreen(oTransfer.m_pSelectFileScreen);
         auto* pCombo = oTransfer.m_pSelectFileScreen->findChild<QComboBox*>("profiles");
         QCOMPARE(c.profileID(), -1);
         QCOMPARE(pCombo->currentIndex(), -1);

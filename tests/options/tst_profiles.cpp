@@ -21,6 +21,7 @@
 #include "webservice/vornservices_useridentity.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
@@ -624,7 +625,7 @@ private slots:
     void savedFromTheWindowButton()
     {
         VornPrinterController& c = controller();
-        if (!c.m_pWindow)
+        if (!c.window())
             c.launch();
         setCurrentOptions(true);
         emit c.saveProfileVisible(true);
@@ -635,7 +636,7 @@ private slots:
             typeText(a_pDialog->findChild<QLineEdit*>("profileName"), QString::fromUtf8("Fenêtre"));
             QTest::mouseClick(a_pDialog->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
         });
-        QTest::mouseClick(c.m_pWindow->findChild<QPushButton*>("saveProfile"), Qt::LeftButton);
+        QTest::mouseClick(c.window()->findChild<QPushButton*>("saveProfile"), Qt::LeftButton);
         QVERIFY(*pWatch);
         QCOMPARE(oShow.count(), 1);
         QCOMPARE(oHide.count(), 1);
@@ -657,12 +658,12 @@ private slots:
     {
         QFETCH(int, key);
         VornPrinterController& c = controller();
-        if (!c.m_pWindow)
+        if (!c.window())
             c.launch();
         // The header's controls show on the wizard's steps.
         emit c.disconnectVisible(true);
         emit c.saveProfileVisible(true);
-        QWidget* pWindow = c.m_pWindow;
+        QWidget* pWindow = c.window();
         pWindow->show();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
@@ -745,9 +746,9 @@ private slots:
     void signingOutDropsTheProfile()
     {
         VornPrinterController& c = controller();
-        c.m_pProfile = new VornPrinterProfile("P", 77);
+        vorntest::ControllerProbe::profile(c) = new VornPrinterProfile("P", 77);
         QCOMPARE(c.profileID(), 77);
-        if (!c.m_pWindow)
+        if (!c.window())
             c.launch();
         c.showLoginAfterSignOut();
         QCOMPARE(c.profileID(), -1);

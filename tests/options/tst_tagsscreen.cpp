@@ -3,6 +3,7 @@
 
 #include "editorfixture.h"
 #include "common/accessibleevents.h"
+#include "common/controllerprobe.h"
 #include "common/testsupport.h"
 #include "widgets/ksmessageboxyn.h"
 
@@ -30,7 +31,7 @@ class TestTagsScreen : public QObject
         void open()
         {
             fixture.controller->openTags();
-            screen = fixture.controller->m_pTagsScreen;
+            screen = vorntest::ControllerProbe::tagsScreen(*fixture.controller);
             entry = child<QLineEdit>(screen, "tagEnter");
             list = child<QListWidget>(screen, "tagList");
         }

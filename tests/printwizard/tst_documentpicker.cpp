@@ -16,6 +16,7 @@
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/accessibleevents.h"
+#include "common/controllerprobe.h"
 #include "common/signedinsession.h"
 #include "common/unanswereddialogs.h"
 
@@ -82,7 +83,7 @@ QJsonObject everyOption()
 
 QWidget* screen(VornPrinterController& a_oController)
 {
-    return a_oController.m_pWindow->currentScreen;
+    return a_oController.window()->currentScreen;
 }
 
 QLabel* band(QWidget* a_pScreen, const QString& a_sText)
@@ -138,7 +139,7 @@ private:
         auto pController = atDocumentStep(a_oJob, a_sLogin);
         if (!pController)
             return nullptr;
-        QWidget* pWindow = pController->m_pWindow;
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         return QTest::qWaitForWindowActive(pWindow) ? std::move(pController) : nullptr;
     }
@@ -179,8 +180,8 @@ private:
         return save([&c] { c.openWatermark(); return c.m_pWatermarkScreen; }, "validateBtn")
                && save([&c] { c.openTextPrint(); return c.m_pTextPrintScreen; }, "validateBtn")
                && save([&c] { c.openInfoFilter(); return c.m_pInfoFilterScreen; }, "validateBtn")
-               && save([&c] { c.openPeriod(); return c.m_pPeriodScreen; }, "validateButton")
-               && save([&c] { c.openTags(); return c.m_pTagsScreen; }, "validateButton");
+               && save([&c] { c.openPeriod(); return vorntest::ControllerProbe::periodScreen(c); }, "validateButton")
+               && save([&c] { c.openTags(); return vorntest::ControllerProbe::tagsScreen(c); }, "validateButton");
     }
 
     // On their screens, by the keys: the period's end moved by two days (on
@@ -193,7 +194,7 @@ private:
         if (a_sWhat.contains("period")) {
             const QDateTime oEnd = c.document().oPeriodEnd;
             c.openPeriod();
-            auto* pEnd = child<QDateTimeEdit>(c.m_pPeriodScreen, "endTime");
+            auto* pEnd = child<QDateTimeEdit>(vorntest::ControllerProbe::periodScreen(c), "endTime");
             if (!pEnd || !pEnd->isVisible())
                 return false;
             pEnd->setFocus(Qt::TabFocusReason);
@@ -201,18 +202,20 @@ private:
             const int nDays = oEnd.date().day() <= 20 ? 2 : -2;
             for (int i = 0; i < 2; ++i)
                 QTest::keyClick(pEnd, nDays > 0 ? Qt::Key_Up : Qt::Key_Down);
-            if (!clickOn(c.m_pPeriodScreen, "validateButton") || c.document().oPeriodEnd != oEnd.addDays(nDays))
+            if (!clickOn(vorntest::ControllerProbe::periodScreen(c), "validateButton")
+                || c.document().oPeriodEnd != oEnd.addDays(nDays))
                 return false;
         }
         if (a_sWhat.contains("keywords")) {
             c.openTags();
-            auto* pField = child<QLineEdit>(c.m_pTagsScreen, "tagEnter");
+            auto* pField = child<QLineEdit>(vorntest::ControllerProbe::tagsScreen(c), "tagEnter");
             if (!pField)
                 return false;
             pField->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(pField, "budget");
             QTest::keyClick(pField, Qt::Key_Return);
-            if (!clickOn(c.m_pTagsScreen, "validateButton") || c.document().lTags != QStringList{"budget"})
+            if (!clickOn(vorntest::ControllerProbe::tagsScreen(c), "validateButton")
+                || c.document().lTags != QStringList{"budget"})
                 return false;
         }
         return screen(c) == pBack;
@@ -456,7 +459,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pTable->isEnabled(), 20000);
         QVERIFY(pTable->selectedItems().isEmpty());
         QVERIFY(!pConfirm->isEnabled());
-        QWidget* pWindow = pController->m_pWindow;
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         child<QWidget>(pPicker, "filter")->setFocus(Qt::TabFocusReason);
@@ -506,7 +509,7 @@ private slots:
         PrintJob oJob; // titled "Rapport annuel": the contract is filtered out
         auto pController = atDocumentStep(oJob, kOwner);
         QVERIFY(pController);
-        QWidget* pWindow = pController->m_pWindow;
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         const auto addByHand = [&] {

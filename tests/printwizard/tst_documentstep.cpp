@@ -24,7 +24,7 @@ namespace {
 
 QWidget* screen(VornPrinterController& a_oController)
 {
-    return a_oController.m_pWindow->currentScreen;
+    return a_oController.window()->currentScreen;
 }
 
 // The end of a sign-in without the service: the configuration is in the
@@ -241,7 +241,7 @@ private slots:
         VornPrinterController oController(oJob.folder.path(), oJob.name);
         VornPrinterSelectFile* pStep = atDocumentStep(oController, kProfiles);
         QVERIFY(pStep);
-        QWidget* pWindow = oController.m_pWindow;
+        QWidget* pWindow = oController.window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         auto* pTitle = child<QLineEdit>(pStep, "documentTitle");

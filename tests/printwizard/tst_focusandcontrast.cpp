@@ -358,7 +358,7 @@ private:
             if (dialog)
                 return dialog.get();
             if (transfer)
-                return transfer->m_pWindow;
+                return transfer->window();
             return window.get();
         }
 
@@ -541,10 +541,10 @@ private slots:
         VornTransferController oController({oFiles.path() + "/rapport.pdf"});
         oController.document().sTitle = QStringLiteral("rapport");
         oController.launch();
-        QWidget* pWindow = oController.m_pWindow;
+        QWidget* pWindow = oController.window();
         QWidget* pPage = page == "name" ? static_cast<QWidget*>(new VornTransferSelectFile(oController, pWindow))
                                         : new VornTransferDetails(oController, pWindow);
-        oController.m_pWindow->setScreen(pPage);
+        oController.window()->setScreen(pPage);
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         QStringList lVisited;

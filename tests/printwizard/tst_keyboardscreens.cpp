@@ -32,6 +32,7 @@
 
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
+#include "common/controllerprobe.h"
 
 #include <QAccessible>
 #include <QColorDialog>
@@ -126,12 +127,12 @@ private:
         pushOptions(a_oController);
         a_oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
         a_oController.account().sServerVersion = QStringLiteral("3.0.0");
-        a_oController.m_pWindow = new VornPrinterWindow(a_oController, true);
-        auto* pOptions = new VornPrinterSecurity(a_oController, false, a_oController.m_pWindow);
-        a_oController.m_pWindow->show();
-        a_oController.m_pWindow->setScreen(pOptions);
-        QApplication::setActiveWindow(a_oController.m_pWindow);
-        return QTest::qWaitForWindowActive(a_oController.m_pWindow) ? pOptions : nullptr;
+        vorntest::ControllerProbe::window(a_oController) = new VornPrinterWindow(a_oController, true);
+        auto* pOptions = new VornPrinterSecurity(a_oController, false, a_oController.window());
+        a_oController.window()->show();
+        a_oController.window()->setScreen(pOptions);
+        QApplication::setActiveWindow(a_oController.window());
+        return QTest::qWaitForWindowActive(a_oController.window()) ? pOptions : nullptr;
     }
 
     static QWidget* build(const QString& a_sScreen, WizardController& a_oController)
@@ -789,7 +790,7 @@ private slots:
         WizardController oController(oJob.folder.path(), oJob.name);
         VornPrinterSecurity* pOptions = optionsInItsWindow(oController);
         QVERIFY(pOptions);
-        VornPrinterWindow& oWindow = *oController.m_pWindow;
+        VornPrinterWindow& oWindow = *oController.window();
         QCOMPARE(focusName(&oWindow), QString("periodHover"));
         type(&oWindow, "@" + link + " Return");
         QTRY_VERIFY(oWindow.currentScreen != pOptions);
@@ -834,7 +835,7 @@ private slots:
         WizardController oController(oJob.folder.path(), oJob.name);
         VornPrinterSecurity* pOptions = optionsInItsWindow(oController);
         QVERIFY(pOptions);
-        VornPrinterWindow& oWindow = *oController.m_pWindow;
+        VornPrinterWindow& oWindow = *oController.window();
         // A watermark the user may change.
         oController.getWatermarkProperties().UserCanOverride = 1;
         type(&oWindow, "@" + link + " Return");
@@ -1019,23 +1020,23 @@ private slots:
     {
         PrintJob oJob("clavier", kAnnualReport);
         auto pController = started(oJob);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(pController->m_pWindow->currentScreen), 30000);
-        QWidget* pWindow = pController->m_pWindow;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(pController->window()->currentScreen), 30000);
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
 
         type(pWindow, "Return");
-        QTRY_VERIFY(qobject_cast<VornPrinterSelectFile*>(pController->m_pWindow->currentScreen));
+        QTRY_VERIFY(qobject_cast<VornPrinterSelectFile*>(pController->window()->currentScreen));
         QCOMPARE(focusName(pWindow), QString("documentTitle"));
         type(pWindow, "Tab");
-        QTRY_VERIFY(child<QWidget>(pController->m_pWindow->currentScreen, "validate")->isEnabled());
+        QTRY_VERIFY(child<QWidget>(pController->window()->currentScreen, "validate")->isEnabled());
         type(pWindow, "Backtab");
         QCOMPARE(focusName(pWindow), QString("documentTitle"));
         // Back in the title by Tab, its text is selected: End, then the words.
         type(pWindow, "End Space 2026 Return");
 
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(pController->m_pWindow->currentScreen), 30000);
-        QWidget* pRecipients = pController->m_pWindow->currentScreen;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(pController->window()->currentScreen), 30000);
+        QWidget* pRecipients = pController->window()->currentScreen;
         QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pRecipients, "contactEdit")->isEnabled(), 30000);
         QTRY_COMPARE(focusName(pWindow), QString("contactEdit"));
         type(pWindow, kReader + " Return");
@@ -1057,8 +1058,8 @@ private slots:
         type(pWindow, "Return");
 
         // Options: printing forbidden with Space, then SEND with Return.
-        QTRY_VERIFY(qobject_cast<VornPrinterSecurity*>(pController->m_pWindow->currentScreen));
-        auto* pOptions = qobject_cast<VornPrinterSecurity*>(pController->m_pWindow->currentScreen);
+        QTRY_VERIFY(qobject_cast<VornPrinterSecurity*>(pController->window()->currentScreen));
+        auto* pOptions = qobject_cast<VornPrinterSecurity*>(pController->window()->currentScreen);
         QCOMPARE(focusName(pWindow), QString("periodHover"));
         QCOMPARE(tabTo(pWindow, "printCheck"), QString());
         const bool bPrintable = pOptions->printable();
@@ -1071,11 +1072,11 @@ private slots:
         // The guest has no account: the protection screen starts on the
         // chosen mode; the arrows choose the password, Tab goes to its field,
         // Return confirms.
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornAlternateSecurity*>(pController->m_pWindow->currentScreen), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornAlternateSecurity*>(pController->window()->currentScreen), 60000);
         QTRY_COMPARE(focusName(pWindow), QString("protectVornPass"));
         type(pWindow, "Down");
         QCOMPARE(focusName(pWindow), QString("protectPassword"));
-        QVERIFY(child<QRadioButton>(pController->m_pWindow->currentScreen, "protectPassword")->isChecked());
+        QVERIFY(child<QRadioButton>(pController->window()->currentScreen, "protectPassword")->isChecked());
         type(pWindow, "Tab");
         QCOMPARE(focusName(pWindow), QString("passEdit"));
         type(pWindow, "Clavier-2026-Fort! Return");
@@ -1087,7 +1088,7 @@ private slots:
         QCOMPARE(pController->document().sTitle, QString("Rapport annuel 2026"));
         QCOMPARE(pController->document().sMailNote, QString("Bonjour"));
         // The success page: the focus is on QUITTER, which Return presses.
-        auto* pSending = qobject_cast<VornPrinterOutputs*>(pController->m_pWindow->currentScreen);
+        auto* pSending = qobject_cast<VornPrinterOutputs*>(pController->window()->currentScreen);
         QVERIFY(pSending);
         QTRY_VERIFY(pSending->findChild<QWidget*>("doneScreen")->isVisible());
         pController->m_bCountCloses = true;

@@ -103,9 +103,9 @@ struct Shown
         if (part)
             return part.get();
         if (transfer)
-            return transfer->m_pWindow;
+            return transfer->window();
         if (manager)
-            return manager->m_pWindow;
+            return manager->window();
         return window.get();
     }
 

@@ -40,7 +40,7 @@ const qint64 kShorterEnd = 1800000000;
 
 QWidget* screen(VornPrinterController& a_oController)
 {
-    return a_oController.m_pWindow->currentScreen;
+    return a_oController.window()->currentScreen;
 }
 
 QString period(qint64 a_nStart, qint64 a_nEnd)
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(!holds(usersOf(lastDeclared(sContentName)), kReader));
         QVERIFY(!VornEnlistmentContact::findContact(pController->document().lContacts, kReader));
         QCOMPARE(pController->document().sVersion, QString("2.0"));
-        QVERIFY(!pController->m_bDeclarationUncertain);
+        QVERIFY(!pController->declarationUncertain());
     }
 
     // The read before the declaration loses its answer: nothing is declared,

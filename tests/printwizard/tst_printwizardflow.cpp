@@ -57,7 +57,7 @@ const QString kContentPassword = QStringLiteral("Mot-de-passe-contenu-1");
 
 QWidget* screen(VornPrinterController& a_oController)
 {
-    return a_oController.m_pWindow->currentScreen;
+    return a_oController.window()->currentScreen;
 }
 
 QJsonObject findUser(const QJsonArray& a_oUsers, const QString& a_sName)
@@ -190,8 +190,8 @@ private:
         a_pController = atDocumentStep(a_oJob, kReader);
         if (!a_pController)
             return nullptr;
-        QApplication::setActiveWindow(a_pController->m_pWindow);
-        if (!QTest::qWaitForWindowActive(a_pController->m_pWindow))
+        QApplication::setActiveWindow(a_pController->window());
+        if (!QTest::qWaitForWindowActive(a_pController->window()))
             return nullptr;
         QWidget* pRecipients = toRecipients(*a_pController);
         return pRecipients && addRecipient(pRecipients, kGuest) ? pRecipients : nullptr;
@@ -285,7 +285,7 @@ private slots:
         PrintJob oJob("job5", kAnnualReport);
         auto pController = m_oStarter.start(oJob, kReader);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(screen(*pController)), 30000);
-        QWidget* pWindow = pController->m_pWindow;
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         AccessibleEvents oEvents;
@@ -833,7 +833,7 @@ private slots:
                 QTest::keyClicks(a_pDialog->findChild<QLineEdit*>("profileName"), sName);
                 QTest::mouseClick(a_pDialog->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
             });
-            QVERIFY(clickOn(pController->m_pWindow, "saveProfile"));
+            QVERIFY(clickOn(pController->window(), "saveProfile"));
             QCOMPARE(oSave.m_nSeen, 1);
         }
         QVERIFY(m_oService.control("profiles", {{"login", kSender}}).value("profiles").toObject().contains(sName));
@@ -893,7 +893,7 @@ private slots:
         QCOMPARE(pController->m_nImageResolution, 210);
         QWidget* pOptions = toOptions(*pController);
         QVERIFY(pOptions);
-        QWidget* pWindow = pController->m_pWindow;
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
 

@@ -16,6 +16,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/controllerprobe.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -70,7 +71,7 @@ struct SpoolJob
 
 QWidget* screen(VornPrinterController& a_oController)
 {
-    return a_oController.m_pWindow->currentScreen;
+    return a_oController.window()->currentScreen;
 }
 
 // Clicks a button of the screen the window shows. A check box is clicked on
@@ -184,12 +185,12 @@ private slots:
         QCOMPARE(oController.m_sJobTitle, QString::fromUtf8("Re\xCC\x81sume\xCC\x81 \xE2\x80\x94 \"Q3\""));
         QCOMPARE(oController.document().sTitle, oController.m_sJobTitle);
         QCOMPARE(oController.spoolFile(), oJob.path(".ps"));
-        QVERIFY(!oController.m_pWindow);
+        QVERIFY(!oController.window());
 
         oController.launch();
-        QVERIFY(oController.m_pWindow->isVisible());
+        QVERIFY(oController.window()->isVisible());
         QVERIFY(qobject_cast<VornPrinterLogin*>(screen(oController)));
-        QCOMPARE(screen(oController), oController.m_pLoginScreen);
+        QCOMPARE(screen(oController), vorntest::ControllerProbe::loginScreen(oController));
     }
 
     void presentationThenDocumentStep()
@@ -201,7 +202,7 @@ private slots:
         signedIn(oController, "\"Options\":{\"PeriodDuration\":30}");
 
         QVERIFY(qobject_cast<VornPrinterPres*>(screen(oController)));
-        QVERIFY(!oController.m_pLoginScreen);
+        QVERIFY(!vorntest::ControllerProbe::loginScreen(oController));
         QCOMPARE(oDisconnect.count(), 1);
         QCOMPARE(oDisconnect.first().first().toBool(), true);
         QVERIFY(oController.document().oPeriodStart.isValid());
@@ -270,7 +271,7 @@ private slots:
         QVERIFY(click(oController, "validate"));
         QVERIFY(qobject_cast<VornPrinterEnlistment*>(screen(oController)));
         QCOMPARE(oController.document().sTitle, QString("Budget Q3"));
-        QCOMPARE(oController.m_pWindow->windowTitle(), QString("VornFiles Printer - Budget Q3"));
+        QCOMPARE(oController.window()->windowTitle(), QString("VornFiles Printer - Budget Q3"));
         QCOMPARE(oController.document().lContacts.size(), 1);
         QCOMPARE(oController.document().lContacts.first()->m_sUserName, QString(kLogin));
         QVERIFY(oController.document().lContacts.first()->m_bOwner);
@@ -457,22 +458,22 @@ private slots:
             if (force)
                 oController.closeVornPrinter(true);
             else
-                oController.m_pWindow->close(); // the window's close button
+                oController.window()->close(); // the window's close button
             bReturned = true;
         });
         if (quits) {
             QCOMPARE(QCoreApplication::exec(), 0);
             QCOMPARE(oJob.filesLeft(), 0);
-            QVERIFY(oController.m_pWindow->isHidden());
-            QVERIFY(oController.m_bCancel);
+            QVERIFY(oController.window()->isHidden());
+            QVERIFY(oController.cancelled());
             // With no request in flight the close does not wait: the list is
             // looked at before any second of waiting.
             QVERIFY2(oClock.elapsed() < 1000, qPrintable(QString::number(oClock.elapsed())));
         } else {
             QTRY_VERIFY(bReturned);
             QCOMPARE(oJob.filesLeft(), 4);
-            QVERIFY(oController.m_pWindow->isVisible());
-            QVERIFY(!oController.m_bCancel);
+            QVERIFY(oController.window()->isVisible());
+            QVERIFY(!oController.cancelled());
         }
         QVERIFY(!oWatch.seen());
     }
@@ -527,14 +528,14 @@ private slots:
         // "Annuler" keeps everything.
         QSignalSpy oDisconnect(&oController, &VornPrinterController::disconnectVisible);
         KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
-        QTest::mouseClick(oController.m_pWindow->findChild<QPushButton*>("disconnectButton"), Qt::LeftButton);
+        QTest::mouseClick(oController.window()->findChild<QPushButton*>("disconnectButton"), Qt::LeftButton);
         QVERIFY(oController.m_pEnlistmentScreen);
         QCOMPARE(oDisconnect.count(), 0);
 
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
-        QTest::mouseClick(oController.m_pWindow->findChild<QPushButton*>("disconnectButton"), Qt::LeftButton);
+        QTest::mouseClick(oController.window()->findChild<QPushButton*>("disconnectButton"), Qt::LeftButton);
         QVERIFY(qobject_cast<VornPrinterLogin*>(screen(oController)));
-        QCOMPARE(screen(oController), oController.m_pLoginScreen);
+        QCOMPARE(screen(oController), vorntest::ControllerProbe::loginScreen(oController));
         QTRY_VERIFY(!oController.m_pEnlistmentScreen);
         QCOMPARE(oDisconnect.count(), 1);
         QCOMPARE(oDisconnect.first().first().toBool(), false);
@@ -551,7 +552,7 @@ private slots:
         QVERIFY(!oController.document().bTrackData && !oController.document().bForbidReading);
         QVERIFY(oController.document().sHmac.isEmpty());
         QCOMPARE(oController.document().sTitle, QString("Rapport annuel"));
-        QCOMPARE(oController.m_pWindow->windowTitle(), QString("VornFiles Printer - Rapport annuel"));
+        QCOMPARE(oController.window()->windowTitle(), QString("VornFiles Printer - Rapport annuel"));
         QVERIFY(!VornPrinterConfiguration().hasValue(VornPrinterConfiguration::KEY_AUTO_CONNECT, 1));
 
         // A new sign-in starts over at the document step.
@@ -575,7 +576,7 @@ private slots:
         QSignalSpy oShow(&oController, &VornController::showSaveProfile);
         QSignalSpy oHide(&oController, &VornController::hideSaveProfile);
         ModalWatch oWatch(300);
-        QTest::mouseClick(oController.m_pWindow->findChild<QPushButton*>("saveProfile"), Qt::LeftButton);
+        QTest::mouseClick(oController.window()->findChild<QPushButton*>("saveProfile"), Qt::LeftButton);
         QVERIFY(oWatch.seen());
         QCOMPARE(oShow.count(), 1);
         QCOMPARE(oHide.count(), 1);

@@ -1,6 +1,7 @@
 #include "options/vornprinterprofile.h"
 #include "protection/vornprintercontroller.h"
 
+#include "common/controllerprobe.h"
 #include "common/testsupport.h"
 
 #include <QJsonDocument>
@@ -476,7 +477,7 @@ private slots:
         pProfile->m_oWatermark.Enabled = pProfile->m_oPrintText.Enabled = pProfile->m_oInfoFilter.Enabled = false;
         pProfile->m_oWatermark.UserCanOverride = pProfile->m_oPrintText.UserCanOverride =
             pProfile->m_oInfoFilter.UserCanOverride = 5;
-        oController.m_pProfile = pProfile;
+        vorntest::ControllerProbe::profile(oController) = pProfile;
         oController.loadProfileData();
 
         // The base's part: recipients and rights.

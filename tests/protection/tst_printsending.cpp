@@ -23,6 +23,7 @@
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_useridentity.h"
 
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/nfslocks.h"
 #include "common/servicefront.h"
@@ -275,7 +276,7 @@ private:
         if (!pController->alternateSecurity(pScreen) || !pScreen)
             return nullptr;
         delete pScreen;
-        pController->m_pAlternateSecurity = nullptr;
+        vorntest::ControllerProbe::alternateSecurity(*pController) = nullptr;
         if (a_nMode != 0)
             pController->setSecurityMode(a_nMode, kContentPassword);
         return pController;
@@ -772,7 +773,7 @@ private slots:
             else
                 QCOMPARE(sRead, KSWebServiceUtilities::errorMessage(7));
             QCOMPARE(oDone.count(), 0);
-            QCOMPARE(bool(pController->m_bDeclarationUncertain), firstText == "unknown");
+            QCOMPARE(bool(pController->declarationUncertain()), firstText == "unknown");
             if (quit) {
                 // The job stays, with what names its declaration, for a
                 // start that can ask the service.
@@ -974,8 +975,9 @@ private slots:
         if (serviceAnswers) {
             pController->connectUser(kSender, oPassword.data(), false, true);
             // The wizard's first screen takes the login screen's place.
-            QTRY_VERIFY_WITH_TIMEOUT(!pController->m_pLoginScreen && pController->m_pWindow->currentScreen,
-                                     vorntest::kSignInMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !vorntest::ControllerProbe::loginScreen(*pController) && pController->window()->currentScreen,
+                vorntest::kSignInMs);
             QCOMPARE(pController->m_lNotices, QStringList());
             QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.lock"}));
         } else {
@@ -1073,8 +1075,9 @@ private slots:
         const auto signIn = [&] { pController->connectUser(kReader, oPassword.data(), false, true); };
         if (outcome == "sent anyway") {
             signIn();
-            QTRY_VERIFY_WITH_TIMEOUT(!pController->m_pLoginScreen && pController->m_pWindow->currentScreen,
-                                     vorntest::kSignInMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !vorntest::ControllerProbe::loginScreen(*pController) && pController->window()->currentScreen,
+                vorntest::kSignInMs);
         } else {
             QVERIFY(vorntest::runUntilQuit(signIn, vorntest::kSignInMs));
         }
@@ -1169,15 +1172,15 @@ private slots:
         pController->connectUser(kSender, oPassword.data(), false, true);
         // The second job's wizard, not the end of the program.
         const auto secondJobsWizard = [&] {
-            return pController->m_sJobName == "job2" && !pController->m_pLoginScreen
-                   && pController->m_pWindow->currentScreen;
+            return pController->m_sJobName == "job2" && !vorntest::ControllerProbe::loginScreen(*pController)
+                   && pController->window()->currentScreen;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(secondJobsWizard() || pController->m_bCancel, vorntest::kSignInMs);
+        QTRY_VERIFY_WITH_TIMEOUT(secondJobsWizard() || pController->cancelled(), vorntest::kSignInMs);
         QVERIFY(secondJobsWizard());
-        QVERIFY(!pController->m_bCancel);
+        QVERIFY(!pController->cancelled());
         waitForTasks();
         QCOMPARE(pController->m_sJobTitle, QString("Second rapport"));
-        QVERIFY(pController->m_pWindow->windowTitle().endsWith("Second rapport"));
+        QVERIFY(pController->window()->windowTitle().endsWith("Second rapport"));
         const QString sCannotAsk = VornPrinterController::cannotAskText("Rapport annuel");
         const QString sChoices = QString::fromUtf8("Réessayer|Plus tard|Abandonner, Return: Réessayer");
         const QString sGiveUp = VornPrinterController::giveUpText("Rapport annuel");

@@ -87,7 +87,7 @@ private:
     std::unique_ptr<vorntest::UnansweredDialogs> m_pUnanswered;
 
     QString at(const QString& a_sRelative) const { return m_oFiles.path() + '/' + a_sRelative; }
-    QWidget* screen() const { return m_pController->m_pWindow->currentScreen; }
+    QWidget* screen() const { return m_pController->window()->currentScreen; }
 
     // The demo account's limits: files up to kFileLimit, and a transfer that
     // leaves a_nRoom bytes once a_nFiles bytes are chosen.
@@ -197,7 +197,7 @@ private:
     void quitByTheWindow()
     {
         auto pWatch = answerQuestion(true);
-        QVERIFY(vorntest::runUntilQuit([this] { m_pController->m_pWindow->close(); }));
+        QVERIFY(vorntest::runUntilQuit([this] { m_pController->window()->close(); }));
     }
 
     // The transfer of DIR started and signed in, its file step passed: the
@@ -221,7 +221,7 @@ private:
         toTheRecipients();
         if (QTest::currentTestFailed())
             return;
-        QWidget* pWindow = m_pController->m_pWindow;
+        QWidget* pWindow = m_pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
     }
@@ -281,7 +281,7 @@ private slots:
 
         // The presentation page first; its box keeps it away next time.
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferPres*>(screen()), 30000);
-        QCOMPARE(m_pController->m_pWindow->windowTitle(), QString("VornFiles Transfer - S"));
+        QCOMPARE(m_pController->window()->windowTitle(), QString("VornFiles Transfer - S"));
         click(screen(), "moreTransfer");
         QCOMPARE(m_lOpened.size(), 1);
         QVERIFY(m_lOpened.first().toString().endsWith("/en/use#how-transfer"));
@@ -395,7 +395,7 @@ private slots:
         QVERIFY(!pRecipients->findChild<QWidget*>("sendNow"));
         QVERIFY(!pRecipients->findChild<QWidget*>("alternateSecurity"));
         QCOMPARE(child<QPushButton>(pRecipients, "validateButton")->text(), QString("ENVOYER"));
-        QCOMPARE(m_pController->m_pWindow->windowTitle(), QString("VornFiles Transfer - S 2"));
+        QCOMPARE(m_pController->window()->windowTitle(), QString("VornFiles Transfer - S 2"));
         QCOMPARE(pRecipients->contacts().size(), 1);
         const VornEnlistmentContact* pOwner = pRecipients->contacts().first();
         QVERIFY(pOwner->m_bOwner);
@@ -421,11 +421,11 @@ private slots:
         // Signing out and in again rebuilds the entries from the command line.
         {
             auto pWatch = answerQuestion(true);
-            click(m_pController->m_pWindow, "disconnectButton");
+            click(m_pController->window(), "disconnectButton");
             QTRY_VERIFY(*pWatch);
         }
         QVERIFY(qobject_cast<VornPrinterLogin*>(screen()));
-        QCOMPARE(m_pController->m_pWindow->windowTitle(), QString("VornFiles Transfer"));
+        QCOMPARE(m_pController->window()->windowTitle(), QString("VornFiles Transfer"));
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
         QCOMPARE(summary(), QString("Votre transfert inclut 2 fichiers répartis dans un ou plusieurs répertoires (30 o)."));
@@ -434,7 +434,7 @@ private slots:
         // "Oui" to the question the window's close asks: the window goes
         // before the question does, and no focus event names a control of it
         // (the name of the transfer, which had the focus) as it goes.
-        QWidget* pWindow = m_pController->m_pWindow;
+        QWidget* pWindow = m_pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         child<QWidget>(screen(), "contentName")->setFocus(Qt::TabFocusReason);
@@ -623,7 +623,7 @@ private slots:
         toTheRecipientsFromTheKeys();
         if (QTest::currentTestFailed())
             return;
-        QWidget* pWindow = m_pController->m_pWindow;
+        QWidget* pWindow = m_pController->window();
         auto* pButton = child<QPushButton>(pWindow, "saveProfile");
         QVERIFY(pButton->isVisible());
         pButton->setFocus(Qt::TabFocusReason);
@@ -698,8 +698,8 @@ private slots:
         auto* pDetails = qobject_cast<VornTransferDetails*>(screen());
         QVERIFY(pDetails);
         if (escape) {
-            QApplication::setActiveWindow(m_pController->m_pWindow);
-            QVERIFY(QTest::qWaitForWindowActive(m_pController->m_pWindow));
+            QApplication::setActiveWindow(m_pController->window());
+            QVERIFY(QTest::qWaitForWindowActive(m_pController->window()));
             QWidget* pFocus = QApplication::focusWidget();
             QTest::keyClick(pFocus && pDetails->isAncestorOf(pFocus) ? pFocus : pDetails, Qt::Key_Escape);
         } else {
@@ -888,7 +888,7 @@ private slots:
         auto pWatch = answerQuestion(true);
         QElapsedTimer oClosing;
         oClosing.start();
-        QVERIFY(vorntest::runUntilQuit([this] { m_pController->m_pWindow->close(); }, 10000));
+        QVERIFY(vorntest::runUntilQuit([this] { m_pController->window()->close(); }, 10000));
         QVERIFY(*pWatch);
         QVERIFY2(oClosing.elapsed() < 10000, qPrintable(QString::number(oClosing.elapsed())));
         VornTransferWalk::setLookupHook(nullptr);

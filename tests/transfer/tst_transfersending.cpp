@@ -24,6 +24,7 @@
 #include "widgets/ksoutsidetext.h"
 #include "widgets/vornstoragenotices.h"
 
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/nfslocks.h"
 #include "common/servicefront.h"
@@ -225,7 +226,10 @@ public:
         QByteArray oPassword(kPassword);
         oRun.connectUser(kSender, oPassword.data(), false, true);
         (void)QTest::qWaitFor(
-            [&] { return !sRead.isEmpty() || (!oRun.m_pLoginScreen && oRun.m_pWindow->currentScreen); },
+            [&] {
+                return !sRead.isEmpty()
+                    || (!vorntest::ControllerProbe::loginScreen(oRun) && oRun.window()->currentScreen);
+            },
             vorntest::kSignInMs);
         waitForTasks();
         const QByteArray oRead = sRead.toUtf8();
@@ -495,8 +499,9 @@ private:
                                                vorntest::kSignInMs);
         } else {
             a_oRun.connectUser(kSender, oPassword.data(), false, true);
-            a_rbEnded = QTest::qWaitFor([&] { return !a_oRun.m_pLoginScreen && a_oRun.m_pWindow->currentScreen; },
-                                        vorntest::kSignInMs);
+            a_rbEnded = QTest::qWaitFor(
+                [&] { return !vorntest::ControllerProbe::loginScreen(a_oRun) && a_oRun.window()->currentScreen; },
+                vorntest::kSignInMs);
         }
         waitForTasks();
         return sRead;
@@ -538,7 +543,7 @@ private:
     {
         chooseRecipients(a_oRun);
         a_oRun.setFilename(a_oRun.document().sTitle);
-        a_rpRecipients = a_oRun.m_pWindow->currentScreen;
+        a_rpRecipients = a_oRun.window()->currentScreen;
         QVERIFY(qobject_cast<VornTransferEnlistment*>(a_rpRecipients));
         auto* pSend = a_rpRecipients->findChild<QPushButton*>("validateButton");
         QVERIFY(pSend);
@@ -554,7 +559,7 @@ private:
         });
         QTest::mouseClick(pSend, Qt::LeftButton);
         // Asked, or on the way: the recipients screen gone.
-        QTRY_VERIFY_WITH_TIMEOUT(bAsked || a_oRun.m_pWindow->currentScreen != a_rpRecipients, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(bAsked || a_oRun.window()->currentScreen != a_rpRecipients, 30000);
     }
 
 private slots:
@@ -941,7 +946,7 @@ private slots:
         QStringList lErrors;
         QVERIFY(!run(*pController, 1, lErrors));
         QCOMPARE(lErrors, QStringList{VornTransferController::mayHaveReceivedText()});
-        QVERIFY(pController->m_bDeclarationUncertain);
+        QVERIFY(pController->declarationUncertain());
         const QString sContentName = pController->document().sContentName;
         QCOMPARE(pController->m_sFilesIdentity.size(), 64);
         const QStringList lRecords = recordsOf(pController->m_sFilesIdentity);
@@ -955,7 +960,7 @@ private slots:
                 sQuestion = a_pBox->findChild<QLabel*>("message")->text();
                 QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
             });
-            QVERIFY(vorntest::runUntilQuit([&] { pController->m_pWindow->close(); }));
+            QVERIFY(vorntest::runUntilQuit([&] { pController->window()->close(); }));
         }
         QCOMPARE(sQuestion, QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le "
                                               "sait encore. Si vous quittez maintenant, cela reste inconnu : le "
@@ -1002,7 +1007,8 @@ private slots:
                 QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
             });
             oNext.connectUser(kSender, oPassword.data(), false, true);
-            QTRY_VERIFY_WITH_TIMEOUT(!oNext.m_pLoginScreen && oNext.m_pWindow->currentScreen, vorntest::kSignInMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !vorntest::ControllerProbe::loginScreen(oNext) && oNext.window()->currentScreen, vorntest::kSignInMs);
             QCOMPARE(sRead, VornTransferController::notReceivedText());
             QVERIFY(!QFile::exists(sRecord));
             // Sent now, as the wizard would.
@@ -1087,7 +1093,8 @@ private slots:
         QByteArray oPassword(kPassword);
         if (press == "noBtn" && account != kSender) {
             oNext.connectUser(kSender, oPassword.data(), false, true);
-            QTRY_VERIFY_WITH_TIMEOUT(!oNext.m_pLoginScreen && oNext.m_pWindow->currentScreen, vorntest::kSignInMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !vorntest::ControllerProbe::loginScreen(oNext) && oNext.window()->currentScreen, vorntest::kSignInMs);
         } else {
             QVERIFY(vorntest::runUntilQuit([&] { oNext.connectUser(kSender, oPassword.data(), false, true); },
                                            vorntest::kSignInMs));
@@ -1216,7 +1223,8 @@ private slots:
         bool bQuit = true;
         if (sendAnyway) {
             oNext.connectUser(kSender, oPassword.data(), false, true);
-            QTRY_VERIFY_WITH_TIMEOUT(!oNext.m_pLoginScreen && oNext.m_pWindow->currentScreen, vorntest::kSignInMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !vorntest::ControllerProbe::loginScreen(oNext) && oNext.window()->currentScreen, vorntest::kSignInMs);
         } else {
             // Read before the end is checked: what was said, if anything.
             bQuit = vorntest::runUntilQuit([&] { oNext.connectUser(kSender, oPassword.data(), false, true); },
@@ -1403,9 +1411,9 @@ private slots:
             QCOMPARE(declared(oSecond.document().sContentName).value("declarations").toArray().size(), 1);
         } else {
             // The recipients screen again, with the recipients chosen.
-            QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(oSecond.m_pWindow->currentScreen)
-                        && oSecond.m_pWindow->currentScreen != pRecipients);
-            QCOMPARE(oSecond.m_pWindow->currentScreen, static_cast<QWidget*>(oSecond.m_pEnlistmentScreen));
+            QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(oSecond.window()->currentScreen)
+                        && oSecond.window()->currentScreen != pRecipients);
+            QCOMPARE(oSecond.window()->currentScreen, static_cast<QWidget*>(oSecond.m_pEnlistmentScreen));
             QCOMPARE(oSecond.document().lContacts.size(), 1);
             QCOMPARE(oSecond.document().lContacts.first()->m_lChildren.size(), 1);
             QCOMPARE(oSecond.document().lContacts.first()->m_lChildren.first()->m_sUserName, kReader);
@@ -1524,8 +1532,8 @@ private slots:
                 waitForTasks();
                 QCOMPARE(declared(pSecond->document().sContentName).value("declarations").toArray().size(), 1);
             } else {
-                QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(pSecond->m_pWindow->currentScreen)
-                            && pSecond->m_pWindow->currentScreen != pRecipients);
+                QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(pSecond->window()->currentScreen)
+                            && pSecond->window()->currentScreen != pRecipients);
                 QVERIFY(!pSecond->m_pOutputScreen);
             }
         }
@@ -2332,12 +2340,12 @@ private slots:
         QVERIFY(pController);
         m_oService.control("fail", {{"path", "/v1/printer/uploadvornchunked"}, {"delay", 2}, {"times", 1}});
         m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"delay", 3}, {"times", 1}});
-        pController->m_pWindow = new VornPrinterWindow(*pController, true);
-        auto* pOutput = new VornTransferOutput(*pController, pController->m_pWindow);
+        vorntest::ControllerProbe::window(*pController) = new VornPrinterWindow(*pController, true);
+        auto* pOutput = new VornTransferOutput(*pController, pController->window());
         pController->m_pOutputScreen = pOutput;
-        pController->m_pWindow->show();
+        pController->window()->show();
         // Shown, the progress screen starts the sending.
-        pController->m_pWindow->setScreen(pOutput);
+        pController->window()->setScreen(pOutput);
         QVERIFY(pOutput->isSending());
         QString sAsked;
         QString sThen;
@@ -2355,11 +2363,11 @@ private slots:
         QVERIFY2(sAsked.startsWith(QString::fromUtf8("L'envoi de votre transfert est en cours.")), qPrintable(sAsked));
         QVERIFY2(sThen.startsWith(QString::fromUtf8("Votre transfert a été envoyé.")), qPrintable(sThen));
         QVERIFY(pController->m_bDone);
-        QVERIFY(!pController->m_bCancel);
-        QVERIFY(pController->m_pWindow->isVisible());
+        QVERIFY(!pController->cancelled());
+        QVERIFY(pController->window()->isVisible());
         QWidget* pDone = pOutput->findChild<QWidget*>("doneScreen");
         QVERIFY(pDone && pDone->isVisible());
-        QCOMPARE(pController->m_pWindow->focusWidget(), pDone->findChild<QWidget*>("quitButton"));
+        QCOMPARE(pController->window()->focusWidget(), pDone->findChild<QWidget*>("quitButton"));
         QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 1);
         waitForTasks();
     }
@@ -2378,14 +2386,14 @@ private slots:
         QVERIFY(pController);
         const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
         QVERIFY(oFront.holdAnswers(sDeclaration, 120));
-        pController->m_pWindow = new VornPrinterWindow(*pController, true);
+        vorntest::ControllerProbe::window(*pController) = new VornPrinterWindow(*pController, true);
         // The window's close asks, as the program's start connects it.
-        connect(pController->m_pWindow, SIGNAL(closeVornPrinter()), pController.get(), SLOT(closeVornPrinter()));
-        auto* pOutput = new VornTransferOutput(*pController, pController->m_pWindow);
+        connect(pController->window(), SIGNAL(closeVornPrinter()), pController.get(), SLOT(closeVornPrinter()));
+        auto* pOutput = new VornTransferOutput(*pController, pController->window());
         pController->m_pOutputScreen = pOutput;
-        pController->m_pWindow->show();
+        pController->window()->show();
         // Shown, the progress screen starts the sending.
-        pController->m_pWindow->setScreen(pOutput);
+        pController->window()->setScreen(pOutput);
         // The service took it; its answer waits in the front.
         QTRY_VERIFY_WITH_TIMEOUT(oFront.taken(sDeclaration) > 0, 90000);
 
@@ -2396,7 +2404,7 @@ private slots:
         });
         QSignalSpy oErrors(pController.get(), &VornTransferController::generateTransferError);
         VornTransferController* pRaw = pController.get();
-        QVERIFY(vorntest::runUntilQuit([pRaw] { pRaw->m_pWindow->close(); }, 30000));
+        QVERIFY(vorntest::runUntilQuit([pRaw] { pRaw->window()->close(); }, 30000));
         QCOMPARE(sAsked, QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le "
                                            "sait encore. Si vous quittez maintenant, cela reste inconnu : le "
                                            "programme le demandera au serveur au prochain transfert de ces mêmes "

@@ -363,10 +363,10 @@ private slots:
 
         clearDocument(sName);
         oController.document().sContentPassword = QStringLiteral("Autre-mot-de-passe");
-        oController.m_bContentPasswordOk = true;
+        oController.setContentPasswordOk(true);
         QSignalSpy oErrors(&oController, &VornController::documentPreparationError);
         const int nResult = VornServices_DocumentOptions::callService(&oController, true);
-        oController.m_bContentPasswordOk = false;
+        oController.setContentPasswordOk(false);
         QCOMPARE(nResult, 0);
         QCOMPARE(oErrors.count(), 0);
         QVERIFY(oController.document().oAesKey == oAes);

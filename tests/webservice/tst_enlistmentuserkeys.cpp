@@ -14,6 +14,7 @@
 #include "webservice/vornservices_useridentity.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
@@ -466,7 +467,7 @@ private slots:
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(pController->alternateSecurity(pScreen));
         QCOMPARE(pScreen != nullptr, screen);
-        QCOMPARE(pController->m_pAlternateSecurity, pScreen);
+        QCOMPARE(vorntest::ControllerProbe::alternateSecurity(*pController), pScreen);
         QCOMPARE(keyRequests().size(), 1);
         delete pScreen;
     }
@@ -505,10 +506,10 @@ private slots:
         m_oService.control("fail", {{"path", kPath}, {"status", 500}});
         KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
         pScreen = nullptr;
-        pController->m_pAlternateSecurity = nullptr;
+        vorntest::ControllerProbe::alternateSecurity(*pController) = nullptr;
         QVERIFY(!pController->alternateSecurity(pScreen));
         QVERIFY(!pScreen);
-        QVERIFY(!pController->m_pAlternateSecurity);
+        QVERIFY(!vorntest::ControllerProbe::alternateSecurity(*pController));
         QCOMPARE(pController->m_lCloses, QList<bool>{true});
         QCOMPARE(oErrors.count(), 2);
     }

@@ -16,6 +16,7 @@
 #include "webservice/vornchunkrequest.h"
 #include "webservice/vornprinterfileuploader.h"
 
+#include "common/controllerprobe.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -444,9 +445,10 @@ private slots:
     // Signs the demo account in at the service of the settings.
     static void signIn(TestController& a_oController)
     {
-        a_oController.m_pWindow = new VornPrinterWindow(a_oController, true);
-        a_oController.m_pLoginScreen = new VornPrinterLogin(a_oController, a_oController.m_pWindow);
-        a_oController.m_pWindow->setScreen(a_oController.m_pLoginScreen);
+        vorntest::ControllerProbe::window(a_oController) = new VornPrinterWindow(a_oController, true);
+        vorntest::ControllerProbe::loginScreen(a_oController) =
+            new VornPrinterLogin(a_oController, a_oController.window());
+        a_oController.window()->setScreen(vorntest::ControllerProbe::loginScreen(a_oController));
         QSignalSpy oDone(&a_oController, &VornController::connectUserDoneSig);
         QByteArray oPassword("Demo-Password-1");
         const auto oWait = vorntest::waitForTasksOnExit(a_oController);
@@ -1595,7 +1597,7 @@ private slots:
         QCOMPARE(oRun.nNext, 1);
         QCOMPARE(oRun.lErrors.size(), 1);
         QCOMPARE(oRun.nDone, 0);
-        m_pController->m_bCancel = false;
+        vorntest::ControllerProbe::cancel(*m_pController) = false;
     }
 };
 
