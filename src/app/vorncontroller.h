@@ -51,12 +51,13 @@ class VornPrinterWindow;
 using VornEnlistmentContactList = QList<VornEnlistmentContact*>;
 using QListStringList = QList<QStringList>;
 
-// The session of one run, whatever the mode: the signed-in identity and its
-// keys, the document being prepared, the settings store, the screens it put in
-// the main window. Screens, dialogs and background tasks work on its fields
-// directly; a field is handed from one thread to another in sequence (written
-// before the task starts or the signal is emitted), except the few flags that
-// a worker polls while the interface thread writes them, which are atomic.
+// The session of one run, whatever the mode: the account signed in
+// (account()), the document being prepared (document()), the screens it put
+// in the main window. Screens, dialogs and background tasks work on the
+// account and the document, and on its own state through its functions; a
+// field is handed from one thread to another in sequence (written before the
+// task starts or the signal is emitted), except the few flags that a worker
+// polls while the interface thread writes them, which are atomic.
 class VornController : public QObject
 {
     Q_OBJECT
@@ -282,8 +283,7 @@ public:
     VornAccount& account() { return m_oAccount; }
     const VornAccount& account() const { return m_oAccount; }
     // The document this run prepares: its steps fill it, its declaration
-    // declares it (declareOnce). Interface thread, and the task that runs a
-    // step's work while the interface waits for it, in sequence.
+    // declares it (declareOnce). Handed between threads like every field.
     VornDocumentDraft& document() { return m_oDocument; }
     const VornDocumentDraft& document() const { return m_oDocument; }
 
