@@ -178,7 +178,7 @@ private:
         }
         VornController& c = *m_pController;
         if (!vorntest::signInSession(m_oService, c, kLogin, kPassword)
-            || VornServices_UserConfiguration::callService(&c, m_oService.baseUrl(), QString()))
+            || !VornServices_UserConfiguration::load(c.account(), m_oService.baseUrl(), {}).isTaken())
             return false;
         if (auto* pPrint = qobject_cast<VornPrinterController*>(&c)) {
             pPrint->resetConfiguration();
@@ -755,7 +755,7 @@ private slots:
         pTransfer->launch();
         VornController& c = *pTransfer;
         QVERIFY(vorntest::signInSession(m_oService, c, kLogin, kPassword));
-        QVERIFY(!VornServices_UserConfiguration::callService(&c, m_oService.baseUrl(), QString()));
+        QVERIFY(VornServices_UserConfiguration::load(c.account(), m_oService.baseUrl(), {}).isTaken());
         c.m_pProfile = new VornPrinterProfile("Ancien", 4242);
         c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
         VornTransferController& oTransfer = *pTransfer;

@@ -100,7 +100,7 @@ private:
 
     bool loadConfiguration()
     {
-        return !VornServices_UserConfiguration::callService(m_pController.get(), m_oService.baseUrl(), QString());
+        return VornServices_UserConfiguration::load(m_pController->account(), m_oService.baseUrl(), {}).isTaken();
     }
 
     QJsonObject storedProfiles()
@@ -150,11 +150,11 @@ private slots:
         VornPrinterController& c = controller();
         c.account().sLogin = kLogin;
         QString sError;
-        QVERIFY(!VornServices_ServerPublicKey::callService(&c, m_oService.baseUrl(), QString()));
-        QCOMPARE(VornServices_UserIdentity::callService(&c, m_oService.baseUrl(), QString(), kPassword, true, sError,
+        QVERIFY(!VornServices_ServerPublicKey::callService(c.account(), m_oService.baseUrl()));
+        QCOMPARE(VornServices_UserIdentity::callService(c.account(), m_oService.baseUrl(), {}, kPassword, true, sError,
                                                         QString()),
                  0);
-        QCOMPARE(VornServices_AuthenticateUser::callService(&c, c.account().bSharedAccount, c.account().vSharedUsers, kPassword), 0);
+        QVERIFY(c.authenticate(kPassword).isTaken());
         QVERIFY(loadConfiguration());
     }
 
@@ -267,11 +267,11 @@ private slots:
         }
         QSignalSpy oDeleted(&c, &VornController::deleteProfileDone);
         QSignalSpy oDeleteError(&c, &VornController::deleteProfileError);
-        QCOMPARE(VornServices_DeleteProfile::callService(&c, sName, nId), 0);
+        QVERIFY(c.deleteProfile(sName, nId));
         QCOMPARE(oDeleted.count(), 1);
         QVERIFY(!c.account().oConfiguration.getProfiles().contains(sName));
         QVERIFY(storedProfiles().isEmpty());
-        QCOMPARE(VornServices_DeleteProfile::callService(&c, sName, nId), 1);
+        QVERIFY(!c.deleteProfile(sName, nId));
         QCOMPARE(oDeleteError.count(), 1);
         QCOMPARE(oDeleteError.at(0).at(0).toString(), QString("Profil inconnu."));
     }
@@ -597,7 +597,9 @@ private slots:
             oRemove.append(sName);
         m_oService.control("profiles/answer", {{"login", kLogin}, {"set", set}, {"remove", oRemove}});
         VornPrinterProfile oProfile("Table", c.account().oConfiguration.getProfiles().value("Table").first);
-        QCOMPARE(VornServices_Profile::callService(&c, oProfile), 0);
+        rapidjson::Document oAnswer;
+        QCOMPARE(VornServices_Profile::callService(c.account(), oProfile.m_sName, oProfile.m_nId, oAnswer, {}), 0);
+        oProfile.fill(oAnswer, &c);
 
         QTEST(oProfile.m_bPrintable, "printable");
         QTEST(oProfile.m_bDownloadable, "downloadable");
@@ -699,7 +701,7 @@ private slots:
         }
         const auto deleteSaved = qScopeGuard([this, &c, sName] {
             if (loadConfiguration())
-                VornServices_DeleteProfile::callService(&c, sName, c.account().oConfiguration.getProfiles().value(sName).first);
+                c.deleteProfile(sName, c.account().oConfiguration.getProfiles().value(sName).first);
         });
 
         VornSaveProfile oDialog(c, nullptr);
