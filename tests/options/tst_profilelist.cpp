@@ -396,7 +396,8 @@ private slots:
         vorntest::AccessibleEvents oEvents;
         strike(m_pController->m_pWindow, keys);
         QVERIFY(vorntest::handlePostedEvents());
-        QCOMPARE(oEvents.announcements(), said);
+        // Said once the focus has landed, after the program's own turn.
+        QTRY_COMPARE(oEvents.announcements(), said);
         QCOMPARE(oEvents.announcementsHeard(), said);
         QCOMPARE(m_pController->profileID(), applied.isEmpty() ? -1 : idOf(applied));
         QVERIFY(QApplication::focusWidget() != m_pCombo);

@@ -722,7 +722,8 @@ private slots:
         QCOMPARE(sAsked, QString::fromUtf8("Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?"));
         QVERIFY(oDialog.isVisible());
         QCOMPARE(pName->text(), sName);
-        QCOMPARE(QApplication::focusWidget(), pName);
+        // The keyboard comes back to the name once the question has gone.
+        QTRY_COMPARE(QApplication::focusWidget(), pName);
 
         // The name taken: Escape on the question is its ANNULER.
         QTest::keyClick(pName, Qt::Key_Return);
@@ -733,7 +734,7 @@ private slots:
         QVERIFY(!pOverwrite->isVisible());
         QVERIFY(pName->isVisible());
         QCOMPARE(pName->text(), sName);
-        QCOMPARE(QApplication::focusWidget(), pName);
+        QTRY_COMPARE(QApplication::focusWidget(), pName);
 
         // Nothing typed, nothing to lose.
         pName->clear();
