@@ -126,6 +126,10 @@ public:
     // deleteProfileDone() / deleteProfileError(QString).
     void startProfileLoad(const QString& a_sName, int a_nId);
     void startProfileDelete(const QString& a_sName, int a_nId);
+    // The deletion itself, on this thread: true once the service deleted it,
+    // the name gone from the profile list and deleteProfileDone() emitted;
+    // else false after deleteProfileError(QString).
+    bool deleteProfile(const QString& a_sName, int a_nId);
     void postProfileLoad();
     int profileID() const;
     // What the sending holds that the current profile, with the stored
@@ -261,6 +265,15 @@ public:
     int validateAccessPointTOTP(const QString& a_sServerUrl, const char* a_sPassword);
     int validateTwoFactorTOTP(const QString& a_sServerUrl, const char* a_sPassword);
     const std::vector<sSharedUser>& getSharedUserList() const;
+    // The sign-in's authentication of the identity confirmed: the content
+    // being printed learns whether a content password protects it, the
+    // account whether it is shared. A refusal is told (connectUserError), an
+    // unknown outcome left to the caller.
+    VornCallOutcome authenticate(const char* a_sPassword);
+    // The sign-in's last step: asks the service whether another version is
+    // offered, then emits updateApplication with the offer, or
+    // connectUserDoneSig when there is none (or no answer).
+    void offerUpdate(const QString& a_sServerUrl);
     // The shared account's dialog has answered (a_bAccepted when its person
     // signed in) or is gone: the worker waiting for it goes on.
     void answerSharedLogin(bool a_bAccepted);

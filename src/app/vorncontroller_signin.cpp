@@ -46,7 +46,11 @@ namespace kestrane {
 
 namespace {
 
-const QString kErrorMethod = QStringLiteral("connectUserError");
+// The sign-in's failures go to the login screen.
+VornServices_Base::Report signInReport(VornController* a_pController)
+{
+    return [a_pController](const QString& a_sText) { emit a_pController->connectUserError(a_sText); };
+}
 
 // Step results of the sign-in besides those of the identity call.
 constexpr int kRefused = 6;
@@ -130,8 +134,8 @@ void VornController::connectUserThread(const QString& a_sUsername, void* a_sPass
     QString sLostAnswerText;
     int nResult = VornServices_UserIdentity::Unanswered;
     if (account().bServerKeyKnown
-        || !VornServices_ServerPublicKey::callService(this, sServerUrl, kErrorMethod, &sLostAnswerText))
-        nResult = VornServices_UserIdentity::callService(this, sServerUrl, kErrorMethod, sPassword, true,
+        || !VornServices_ServerPublicKey::callService(account(), sServerUrl, signInReport(this), &sLostAnswerText))
+        nResult = VornServices_UserIdentity::callService(account(), sServerUrl, signInReport(this), sPassword, true,
                                                          sLostAnswerText, QString());
 
     // The waiting screen this sign-in put up, to take down if it fails.
@@ -214,8 +218,7 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
     m_bSharedLoginAccepted = false;
     m_bSharedLoginPending = false;
     account().vSharedUsers.clear();
-    const VornCallOutcome oAuthenticated =
-        VornServices_AuthenticateUser::authenticate(this, account().bSharedAccount, account().vSharedUsers, a_sPassword);
+    const VornCallOutcome oAuthenticated = authenticate(a_sPassword);
     if (oAuthenticated.isUnknown()) {
         a_rsLostAnswerText = oAuthenticated.text();
         return kAnswerLost;
@@ -239,7 +242,8 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
             return kRefused;
     }
 
-    const VornCallOutcome oConfiguration = VornServices_UserConfiguration::load(this, a_sServerUrl, kErrorMethod);
+    const VornCallOutcome oConfiguration =
+        VornServices_UserConfiguration::load(account(), a_sServerUrl, signInReport(this));
     if (oConfiguration.isUnknown()) {
         a_rsLostAnswerText = oConfiguration.text();
         return kAnswerLost;
@@ -262,8 +266,32 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
         oSettings.remove(VornPrinterConfiguration::KEY_PKI_KEY_HASH_ID);
     }
 
-    VornServices_CheckAppUpdate::callService(this, a_sServerUrl);
+    offerUpdate(a_sServerUrl);
     return VornServices_UserIdentity::Confirmed;
+}
+
+VornCallOutcome VornController::authenticate(const char* a_sPassword)
+{
+    VornServices_AuthenticateUser::Result oAnswer;
+    const VornCallOutcome oOutcome = VornServices_AuthenticateUser::authenticate(
+        account(), m_oDocument.sContentName, a_sPassword, signInReport(this), oAnswer);
+    if (oAnswer.bContentPassword) {
+        m_oDocument.nSecurityMode = 1;
+        m_oDocument.sContentHashSalt = oAnswer.sContentHashSalt;
+        m_oDocument.nContentScryptCost = oAnswer.nContentScryptCost;
+    }
+    account().bSharedAccount = oAnswer.bSharedAccount;
+    account().vSharedUsers = std::move(oAnswer.vSharedUsers);
+    return oOutcome;
+}
+
+void VornController::offerUpdate(const QString& a_sServerUrl)
+{
+    const VornServices_CheckAppUpdate::Offer oOffer = VornServices_CheckAppUpdate::callService(account(), a_sServerUrl);
+    if (oOffer.bOffered)
+        emit updateApplication(oOffer.sVersion, oOffer.sUrl, oOffer.sText);
+    else
+        emit connectUserDoneSig();
 }
 
 // --- Validation steps (worker thread) ----------------------------------------
@@ -279,8 +307,8 @@ int VornController::reaskWhile(const QString& a_sServerUrl, const char* a_sPassw
         oClock.start();
         if (!waitUntil([&] { return oClock.elapsed() >= m_nValidationIntervalMs; }, kSleepSliceMs))
             break;
-        nResult = VornServices_UserIdentity::callService(this, a_sServerUrl, kErrorMethod, a_sPassword, false, sUnused,
-                                                         QString());
+        nResult = VornServices_UserIdentity::callService(account(), a_sServerUrl, signInReport(this), a_sPassword,
+                                                         false, sUnused, QString());
     } while (a_fPending(nResult) && !m_bCancel);
     return nResult;
 }
@@ -315,8 +343,8 @@ int VornController::validateAccessPointTOTP(const QString& a_sServerUrl, const c
     if (m_nTotpAnswer != 1)
         return kRefused;
     QString sUnused;
-    return VornServices_UserIdentity::callService(this, a_sServerUrl, kErrorMethod, a_sPassword, false, sUnused,
-                                                  QString());
+    return VornServices_UserIdentity::callService(account(), a_sServerUrl, signInReport(this), a_sPassword, false,
+                                                  sUnused, QString());
 }
 
 int VornController::validateTwoFactorTOTP(const QString& a_sServerUrl, const char* a_sPassword)

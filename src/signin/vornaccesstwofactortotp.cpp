@@ -113,10 +113,10 @@ void VornAccessTwoFactorTOTP::validate()
     m_oWatcher.setFuture(VornTasks::run([pController, sServerUrl, sCode, pPassword, bPasswordless]() {
         sResult oResult;
         if (bPasswordless)
-            oResult.nResult = VornServices_UserIdentityPKI::callService(pController, sServerUrl, QString(), false,
+            oResult.nResult = VornServices_UserIdentityPKI::callService(pController->account(), sServerUrl, {}, false,
                                                                         oResult.sError, sCode);
         else
-            oResult.nResult = VornServices_UserIdentity::callService(pController, sServerUrl, QString(),
+            oResult.nResult = VornServices_UserIdentity::callService(pController->account(), sServerUrl, {},
                                                                      reinterpret_cast<const char*>(pPassword->data()),
                                                                      false, oResult.sError, sCode);
         return oResult;

@@ -12,7 +12,7 @@ namespace kestrane {
 VornCallOutcome VornServices_UpdateTransfert::declare(VornTransferController* a_pController)
 {
     VornServices_UpdateTransfert oCall(a_pController);
-    oCall.m_bDeclaration = true;
+    oCall.m_fBodyLeft = [a_pController] { a_pController->declarationBodyLeft(); };
     return oCall.callTellingRefusal();
 }
 

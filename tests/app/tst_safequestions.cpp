@@ -658,7 +658,7 @@ private:
         VornPrinterController oController(oJob.folder.path(), oJob.base);
         oController.launch();
         if (!vorntest::signInSession(m_oService, oController, kLogin, kPassword)
-            || VornServices_UserConfiguration::callService(&oController, m_oService.baseUrl(), QString()))
+            || !VornServices_UserConfiguration::load(oController.account(), m_oService.baseUrl(), {}).isTaken())
             return -2;
         oController.resetConfiguration();
         emit oController.connectUserDoneSig();

@@ -145,15 +145,13 @@ int checkRunWithoutKey()
     QString sError;
     QStringList oErrors;
     QObject::connect(&oController, &VornController::connectUserError, [&](const QString& a_s) { oErrors << a_s; });
-    if (VornServices_ServerPublicKey::callService(&oController, oService.baseUrl(), QString()))
+    if (VornServices_ServerPublicKey::callService(oController.account(), oService.baseUrl()))
         return 5;
-    if (VornServices_UserIdentity::callService(&oController, oService.baseUrl(), QString(), kPassword, true, sError,
+    if (VornServices_UserIdentity::callService(oController.account(), oService.baseUrl(), {}, kPassword, true, sError,
                                                QString())
         != 0)
         return 6;
-    if (VornServices_AuthenticateUser::callService(&oController, oController.account().bSharedAccount,
-                                                   oController.account().vSharedUsers, kPassword)
-        != 0) {
+    if (!oController.authenticate(kPassword).isTaken()) {
         qWarning() << oService.control("log") << oErrors;
         return 7;
     }

@@ -71,7 +71,7 @@ protected:
         const QString sCode = m_pService->control("totp", {{"login", account().sLogin}}).value("code").toString();
         bool bInvalid = false;
         QString sError;
-        return VornServices_VerifyTOTP::callService(this, sCode, false, bInvalid, sError) == 0;
+        return VornServices_VerifyTOTP::callService(account(), sCode, false, bInvalid, sError) == 0;
     }
 
     bool runTwoFactorTOTPDialog(const QString& a_sServerUrl, const char* a_sPassword) override
@@ -80,7 +80,7 @@ protected:
             return false;
         const QString sCode = m_pService->control("totp", {{"login", account().sLogin}}).value("code").toString();
         QString sError;
-        return VornServices_UserIdentity::callService(this, a_sServerUrl, QString(), a_sPassword, false, sError, sCode)
+        return VornServices_UserIdentity::callService(account(), a_sServerUrl, {}, a_sPassword, false, sError, sCode)
                == 0;
     }
 
@@ -92,7 +92,7 @@ protected:
         const QString sCode =
             m_pService->control("totp", {{"login", account().sLogin}, {"user", sPerson}}).value("code").toString();
         QString sError;
-        answerSharedLogin(VornServices_SharedAccountLogin::callService(this, sPerson, sCode, sError) == 0);
+        answerSharedLogin(VornServices_SharedAccountLogin::callService(account(), sPerson, sCode, sError) == 0);
     }
 
     void runContentPasswordDialog() override

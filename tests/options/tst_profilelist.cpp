@@ -179,7 +179,7 @@ private:
         }
         VornController& c = *m_pController;
         if (!vorntest::signInSession(m_oService, c, kLogin, kPassword)
-            || VornServices_UserConfiguration::callService(&c, m_oService.baseUrl(), QString()))
+            || !VornServices_UserConfiguration::load(c.account(), m_oService.baseUrl(), {}).isTaken())
             return false;
         if (auto* pPrint = qobject_cast<VornPrinterController*>(&c)) {
             pPrint->resetConfiguration();
@@ -397,7 +397,8 @@ private slots:
         vorntest::AccessibleEvents oEvents;
         strike(m_pController->window(), keys);
         QVERIFY(vorntest::handlePostedEvents());
-        QCOMPARE(oEvents.announcements(), said);
+        // Said once the focus has landed, after the program's own turn.
+        QTRY_COMPARE(oEvents.announcements(), said);
         QCOMPARE(oEvents.announcementsHeard(), said);
         QCOMPARE(m_pController->profileID(), applied.isEmpty() ? -1 : idOf(applied));
         QVERIFY(QApplication::focusWidget() != m_pCombo);
@@ -756,7 +757,7 @@ private slots:
         pTransfer->launch();
         VornController& c = *pTransfer;
         QVERIFY(vorntest::signInSession(m_oService, c, kLogin, kPassword));
-        QVERIFY(!VornServices_UserConfiguration::callService(&c, m_oService.baseUrl(), QString()));
+        QVERIFY(VornServices_UserConfiguration::load(c.account(), m_oService.baseUrl(), {}).isTaken());
         vorntest::ControllerProbe::profile(c) = new VornPrinterProfile("Ancien", 4242);
         c.document().lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
         VornTransferController& oTransfer = *pTransfer;

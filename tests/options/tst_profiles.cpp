@@ -101,7 +101,7 @@ private:
 
     bool loadConfiguration()
     {
-        return !VornServices_UserConfiguration::callService(m_pController.get(), m_oService.baseUrl(), QString());
+        return VornServices_UserConfiguration::load(m_pController->account(), m_oService.baseUrl(), {}).isTaken();
     }
 
     QJsonObject storedProfiles()
@@ -151,11 +151,11 @@ private slots:
         VornPrinterController& c = controller();
         c.account().sLogin = kLogin;
         QString sError;
-        QVERIFY(!VornServices_ServerPublicKey::callService(&c, m_oService.baseUrl(), QString()));
-        QCOMPARE(VornServices_UserIdentity::callService(&c, m_oService.baseUrl(), QString(), kPassword, true, sError,
+        QVERIFY(!VornServices_ServerPublicKey::callService(c.account(), m_oService.baseUrl()));
+        QCOMPARE(VornServices_UserIdentity::callService(c.account(), m_oService.baseUrl(), {}, kPassword, true, sError,
                                                         QString()),
                  0);
-        QCOMPARE(VornServices_AuthenticateUser::callService(&c, c.account().bSharedAccount, c.account().vSharedUsers, kPassword), 0);
+        QVERIFY(c.authenticate(kPassword).isTaken());
         QVERIFY(loadConfiguration());
     }
 
@@ -268,11 +268,11 @@ private slots:
         }
         QSignalSpy oDeleted(&c, &VornController::deleteProfileDone);
         QSignalSpy oDeleteError(&c, &VornController::deleteProfileError);
-        QCOMPARE(VornServices_DeleteProfile::callService(&c, sName, nId), 0);
+        QVERIFY(c.deleteProfile(sName, nId));
         QCOMPARE(oDeleted.count(), 1);
         QVERIFY(!c.account().oConfiguration.getProfiles().contains(sName));
         QVERIFY(storedProfiles().isEmpty());
-        QCOMPARE(VornServices_DeleteProfile::callService(&c, sName, nId), 1);
+        QVERIFY(!c.deleteProfile(sName, nId));
         QCOMPARE(oDeleteError.count(), 1);
         QCOMPARE(oDeleteError.at(0).at(0).toString(), QString("Profil inconnu."));
     }
@@ -598,7 +598,9 @@ private slots:
             oRemove.append(sName);
         m_oService.control("profiles/answer", {{"login", kLogin}, {"set", set}, {"remove", oRemove}});
         VornPrinterProfile oProfile("Table", c.account().oConfiguration.getProfiles().value("Table").first);
-        QCOMPARE(VornServices_Profile::callService(&c, oProfile), 0);
+        rapidjson::Document oAnswer;
+        QCOMPARE(VornServices_Profile::callService(c.account(), oProfile.m_sName, oProfile.m_nId, oAnswer, {}), 0);
+        oProfile.fill(oAnswer, &c);
 
         QTEST(oProfile.m_bPrintable, "printable");
         QTEST(oProfile.m_bDownloadable, "downloadable");
@@ -700,7 +702,7 @@ private slots:
         }
         const auto deleteSaved = qScopeGuard([this, &c, sName] {
             if (loadConfiguration())
-                VornServices_DeleteProfile::callService(&c, sName, c.account().oConfiguration.getProfiles().value(sName).first);
+                c.deleteProfile(sName, c.account().oConfiguration.getProfiles().value(sName).first);
         });
 
         VornSaveProfile oDialog(c, nullptr);
@@ -721,7 +723,8 @@ private slots:
         QCOMPARE(sAsked, QString::fromUtf8("Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?"));
         QVERIFY(oDialog.isVisible());
         QCOMPARE(pName->text(), sName);
-        QCOMPARE(QApplication::focusWidget(), pName);
+        // The keyboard comes back to the name once the question has gone.
+        QTRY_COMPARE(QApplication::focusWidget(), pName);
 
         // The name taken: Escape on the question is its ANNULER.
         QTest::keyClick(pName, Qt::Key_Return);
@@ -732,7 +735,7 @@ private slots:
         QVERIFY(!pOverwrite->isVisible());
         QVERIFY(pName->isVisible());
         QCOMPARE(pName->text(), sName);
-        QCOMPARE(QApplication::focusWidget(), pName);
+        QTRY_COMPARE(QApplication::focusWidget(), pName);
 
         // Nothing typed, nothing to lose.
         pName->clear();

@@ -119,13 +119,11 @@ bool realSession(VornPrinterController& a_oController, vorntest::LocalService& a
     a_oController.account().sLogin = QStringLiteral("demo@vornfiles.test");
     QString sError;
     const bool bSignedIn =
-        !VornServices_ServerPublicKey::callService(&a_oController, a_oService.baseUrl(), QString())
-        && VornServices_UserIdentity::callService(&a_oController, a_oService.baseUrl(), QString(), sPassword, true,
+        !VornServices_ServerPublicKey::callService(a_oController.account(), a_oService.baseUrl())
+        && VornServices_UserIdentity::callService(a_oController.account(), a_oService.baseUrl(), {}, sPassword, true,
                                                   sError, QString())
                == 0
-        && VornServices_AuthenticateUser::callService(&a_oController, a_oController.account().bSharedAccount,
-                                                      a_oController.account().vSharedUsers, sPassword)
-               == 0;
+        && a_oController.authenticate(sPassword).isTaken();
     a_oController.account().sLogin = sLogin;
     return bSignedIn;
 }

@@ -574,6 +574,8 @@ private slots:
             }
             QWidget* pFrom = way == "Return" ? child<QWidget>(screen(), "backButton")
                                              : child<QWidget>(screen(), "userEdit");
+            // The keyboard is the screen's again once a question has gone.
+            QTRY_VERIFY(QApplication::activeWindow() == screen());
             pFrom->setFocus(Qt::TabFocusReason);
             QTest::keyClick(QApplication::focusWidget(), way == "Return" ? Qt::Key_Return : Qt::Key_Escape);
         };
@@ -637,7 +639,7 @@ private slots:
         QCOMPARE(storedKeys().value("ProxyConf"), QString("1"));
         QCOMPARE(updateLabel()->text(), said);
         QVERIFY(updateLabel()->isVisible());
-        QCOMPARE(oEvents.announcementsHeard(), QStringList{said});
+        QTRY_COMPARE(oEvents.announcementsHeard(), QStringList{said});
         QCOMPARE(QApplication::focusWidget(), pUpdate);
     }
 

@@ -438,7 +438,7 @@ private slots:
         const auto oWithdraw = qScopeGuard([this] { m_oService.control("update", {}); });
         vorntest::TestController oController;
         // As at the sign-in's end: the service's key is known.
-        QVERIFY(!VornServices_ServerPublicKey::callService(&oController, m_oService.baseUrl(), QString()));
+        QVERIFY(!VornServices_ServerPublicKey::callService(oController.account(), m_oService.baseUrl()));
         QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
         QString sQuestion;
         {
@@ -447,7 +447,7 @@ private slots:
                 QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
             });
             // The offer as the sign-in's end asks the service for it.
-            VornServices_CheckAppUpdate::callService(&oController, m_oService.baseUrl());
+            oController.offerUpdate(m_oService.baseUrl());
             QVERIFY(*pWatch);
         }
         QCOMPARE(sQuestion, question);

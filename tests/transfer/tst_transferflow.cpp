@@ -663,9 +663,7 @@ private slots:
         auto* pProfiles = child<QComboBox>(screen(), "profiles");
         QVERIFY(pProfiles->isVisible());
         QCOMPARE(pProfiles->findText(sName), 0);
-        QCOMPARE(VornServices_DeleteProfile::callService(m_pController.get(), sName,
-                                                         oProfiles.value(sName).toObject().value("id").toInt()),
-                 0);
+        QVERIFY(m_pController->deleteProfile(sName, oProfiles.value(sName).toObject().value("id").toInt()));
         quitByTheWindow();
     }
 
@@ -753,13 +751,11 @@ private slots:
             oEarlier.account().sLogin = kLogin;
             QString sError;
             const QByteArray oPassword = kPassword.toUtf8();
-            QVERIFY(!VornServices_ServerPublicKey::callService(&oEarlier, m_oService.baseUrl(), QString()));
-            QCOMPARE(VornServices_UserIdentity::callService(&oEarlier, m_oService.baseUrl(), QString(),
+            QVERIFY(!VornServices_ServerPublicKey::callService(oEarlier.account(), m_oService.baseUrl()));
+            QCOMPARE(VornServices_UserIdentity::callService(oEarlier.account(), m_oService.baseUrl(), {},
                                                             oPassword.constData(), true, sError, QString()),
                      0);
-            QCOMPARE(VornServices_AuthenticateUser::callService(&oEarlier, oEarlier.account().bSharedAccount,
-                                                                oEarlier.account().vSharedUsers, oPassword.constData()),
-                     0);
+            QVERIFY(oEarlier.authenticate(oPassword.constData()).isTaken());
             oEarlier.document().bPrintable = false;
             oEarlier.document().bDownloadable = false;
             oEarlier.document().lContacts << new VornEnlistmentContact("team@vornfiles.test", 31, true);

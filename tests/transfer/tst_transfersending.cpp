@@ -701,7 +701,7 @@ private slots:
         QVERIFY(pController);
         setForcedPassword(forced);
         const bool bConfigured =
-            !VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(), QString());
+            VornServices_UserConfiguration::load(pController->account(), m_oService.baseUrl(), {}).isTaken();
         pController->document().sMailNote = note;
         QStringList lErrors;
         const bool bDone = bConfigured && run(*pController, 0, lErrors);

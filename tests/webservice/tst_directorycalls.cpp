@@ -88,14 +88,12 @@ private slots:
         Config::setValue(Config::KEY_BASE_URL, m_oService.baseUrl());
         QVERIFY(m_oService.control("account", {{"login", kLogin}, {"password", kPassword}}).value("ok").toBool());
         m_oController.account().sLogin = kLogin;
-        QVERIFY(!VornServices_ServerPublicKey::callService(&m_oController, m_oService.baseUrl(), QString()));
+        QVERIFY(!VornServices_ServerPublicKey::callService(m_oController.account(), m_oService.baseUrl()));
         QString sError;
-        QCOMPARE(VornServices_UserIdentity::callService(&m_oController, m_oService.baseUrl(), QString(), kPassword,
+        QCOMPARE(VornServices_UserIdentity::callService(m_oController.account(), m_oService.baseUrl(), {}, kPassword,
                                                         true, sError, QString()),
                  0);
-        QCOMPARE(VornServices_AuthenticateUser::callService(&m_oController, m_oController.account().bSharedAccount,
-                                                            m_oController.account().vSharedUsers, kPassword),
-                 0);
+        QVERIFY(m_oController.authenticate(kPassword).isTaken());
     }
 
     void init() { m_oService.control("log/clear"); }

@@ -120,14 +120,12 @@ private slots:
                     .value("ok")
                     .toBool());
         m_oSignedIn.account().sLogin = kLogin;
-        QVERIFY(!VornServices_ServerPublicKey::callService(&m_oSignedIn, m_oService.baseUrl(), QString()));
+        QVERIFY(!VornServices_ServerPublicKey::callService(m_oSignedIn.account(), m_oService.baseUrl()));
         QString sError;
-        QCOMPARE(VornServices_UserIdentity::callService(&m_oSignedIn, m_oService.baseUrl(), QString(), kPassword,
+        QCOMPARE(VornServices_UserIdentity::callService(m_oSignedIn.account(), m_oService.baseUrl(), {}, kPassword,
                                                         true, sError, QString()),
                  0);
-        QCOMPARE(VornServices_AuthenticateUser::callService(&m_oSignedIn, m_oSignedIn.account().bSharedAccount,
-                                                            m_oSignedIn.account().vSharedUsers, kPassword),
-                 0);
+        QVERIFY(m_oSignedIn.authenticate(kPassword).isTaken());
     }
 
     void init() { m_oService.control("log/clear"); }

@@ -14,6 +14,7 @@
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_userconfiguration.h"
 
+#include "common/signedinsession.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -91,13 +92,11 @@ private:
         auto pController = std::make_unique<TestController>();
         pController->account().sLogin = newAccount();
         QString sError;
-        if (VornServices_ServerPublicKey::callService(pController.get(), m_oService.baseUrl(), QString())
-            || VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+        if (VornServices_ServerPublicKey::callService(pController->account(), m_oService.baseUrl())
+            || VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), {}, kPassword,
                                                       true, sError, QString())
                    != 0
-            || VornServices_AuthenticateUser::callService(pController.get(), pController->account().bSharedAccount,
-                                                          pController->account().vSharedUsers, kPassword)
-                   != 0)
+            || !pController->authenticate(kPassword).isTaken())
             return nullptr;
         return pController;
     }
@@ -214,25 +213,38 @@ private slots:
         QVERIFY(m_oService.control("forge", forgery).value("ok").toBool());
 
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
+        // A refusal is told; an outcome that no answer of the service's own
+        // tells is left to the sign-in, with its text.
+        QString sUnknown;
         switch (call) {
         case ServiceKey:
-            QVERIFY(VornServices_ServerPublicKey::callService(pController.get(), m_oService.baseUrl(),
-                                                               "connectUserError"));
+            QVERIFY(VornServices_ServerPublicKey::callService(pController->account(), m_oService.baseUrl(),
+                                                              vorntest::signInErrors(*pController)));
             break;
         case Identity: {
             QString sError;
-            QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(),
-                                                            "connectUserError", kPassword, true, sError, QString()),
+            QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(),
+                                                            vorntest::signInErrors(*pController), kPassword, true,
+                                                            sError, QString()),
                      1);
             break;
         }
-        case Configuration:
-            QVERIFY(VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(),
-                                                                "connectUserError"));
+        case Configuration: {
+            const VornCallOutcome oOutcome = VornServices_UserConfiguration::load(
+                pController->account(), m_oService.baseUrl(), vorntest::signInErrors(*pController));
+            QVERIFY(!oOutcome.isTaken());
+            if (oOutcome.isUnknown())
+                sUnknown = oOutcome.text();
             break;
         }
-        QCOMPARE(oErrors.count(), 1);
-        QCOMPARE(oErrors.at(0).at(0).toString(), report);
+        }
+        if (sUnknown.isEmpty()) {
+            QCOMPARE(oErrors.count(), 1);
+            QCOMPARE(oErrors.at(0).at(0).toString(), report);
+        } else {
+            QCOMPARE(oErrors.count(), 0);
+            QCOMPARE(sUnknown, report);
+        }
 
         // The program stopped reading long before the end of an answer past the bound.
         if (forgery.contains("size") && report != KSWebServiceUtilities::ERROR_MISSING_DATA) {
@@ -322,7 +334,7 @@ private slots:
 
         std::atomic<int> nResult{-1};
         QThread* pWorker = QThread::create([&] {
-            nResult = VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(), QString())
+            nResult = !VornServices_UserConfiguration::load(pController->account(), m_oService.baseUrl(), {}).isTaken()
                           ? 1
                           : 0;
         });
