@@ -237,7 +237,7 @@ public:
         QString sName;
         QMap<QString, QString> mSent;
     };
-    UnsureProfileSave m_oUnsureProfileSave;
+    UnsureProfileSave& unsureProfileSave() { return m_oUnsureProfileSave; }
 
     // Password and content-key cryptography (vornkeycrypto.h holds the details).
     QString generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const;
@@ -420,6 +420,7 @@ private:
     QString m_sUncertainOwnerKey;
     // One profile load at a time: a screen may start one while another runs.
     QMutex m_oProfileMutex;
+    UnsureProfileSave m_oUnsureProfileSave;
     // The sign-in worker waits for these dialogs' answers.
     std::atomic<bool> m_bContentPasswordOk{false};
     std::atomic<int> m_nTotpAnswer{0};
