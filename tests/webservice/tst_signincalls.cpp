@@ -731,9 +731,9 @@ private slots:
 
         // The recipient's address is sent without the blanks around it.
         VornEnlistmentContact oSame("  " + newAccount() + " ", false);
-        QCOMPARE(VornServices_IsFromSameCompany::callService(pController.get(), &oSame, sError), 0);
+        QCOMPARE(VornServices_IsFromSameCompany::callService(pController->account(), &oSame, sError), 0);
         VornEnlistmentContact oOther(newAccount({{"company", "Ailleurs"}}), false);
-        QCOMPARE(VornServices_IsFromSameCompany::callService(pController.get(), &oOther, sError), 1);
+        QCOMPARE(VornServices_IsFromSameCompany::callService(pController->account(), &oOther, sError), 1);
         QCOMPARE(sError, QString::fromUtf8("Ce destinataire n'appartient pas à votre société."));
     }
 
