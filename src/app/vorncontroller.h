@@ -249,6 +249,10 @@ public:
                           const CryptoPP::SecByteBlock& a_oRsaWrappedHmacKey);
     bool uncryptContentKey();
     bool decryptGCMKeyWithPassword(CryptoPP::SecByteBlock& a_oKey);
+    // Checks a content password's digest with the service, on this thread:
+    // 0 once accepted, the document's password-key material taken; 1 with
+    // the message in a_sError, the material untouched.
+    int checkContentPassword(const QString& a_sDigest, QString& a_sError);
 
     // 64 upper-case hexadecimal characters naming this device and user account.
     QString getHardwareId() const;
