@@ -256,6 +256,14 @@ public:
     // 0 once accepted, the document's password-key material taken; 1 with
     // the message in a_sError, the material untouched.
     int checkContentPassword(const QString& a_sDigest, QString& a_sError);
+    // Reserves a new printed document's content name with the service, on
+    // this thread: 0 once the document holds it (version "0.0") and
+    // documentOptionsRetrieved() is emitted; 1 after documentPreparationError.
+    int reserveDocument();
+    // Fetches the keys of the document's recipients into their records, on
+    // this thread: false when every recipient was served; true after a
+    // failure, told through a_fReport (when it is set).
+    bool fetchRecipientKeys(const std::function<void(const QString&)>& a_fReport);
 
     // 64 upper-case hexadecimal characters naming this device and user account.
     QString getHardwareId() const;

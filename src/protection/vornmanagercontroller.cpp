@@ -12,7 +12,6 @@
 #include "webservice/ksjsonanswer.h"
 #include "webservice/vornservices_base.h"
 #include "webservice/vornservices_documentoptions.h"
-#include "webservice/vornservices_enlistmentuserkeys.h"
 #include "webservice/vornservices_updatedocument.h"
 #include "widgets/ksclosingquestion.h"
 #include "widgets/ksmessagebox.h"
@@ -332,7 +331,7 @@ void VornManagerController::validateOptions(bool a_bPrintable, bool a_bDownloada
     document().lContacts = a_lContacts;
     document().sMailNote = a_sMailNote;
     VornTasks::run([this] {
-        if (!VornServices_EnlistmentUserKeys::callService(this, QStringLiteral("updateError")))
+        if (!fetchRecipientKeys([this](const QString& a_sError) { emit updateError(a_sError); }))
             emit keyRetrievedForManagement();
     });
 }

@@ -85,7 +85,7 @@ private:
     // A reserved document with everything a declaration reads set to plain values.
     QString reserveFresh()
     {
-        if (VornServices_ReserveDocumentID::callService(&m_oController) != 0)
+        if (m_oController.reserveDocument() != 0)
             return QString();
         m_oController.document().sTitle = QString::fromUtf8("Rapport été");
         m_oController.document().sDescription.clear();
@@ -136,7 +136,7 @@ private slots:
         m_oController.document().sVersion = "3.0";
         QSignalSpy oRetrieved(&m_oController, &VornController::documentOptionsRetrieved);
         QSignalSpy oErrors(&m_oController, &VornController::documentPreparationError);
-        QCOMPARE(VornServices_ReserveDocumentID::callService(&m_oController), 0);
+        QCOMPARE(m_oController.reserveDocument(), 0);
         QCOMPARE(oRetrieved.count(), 1);
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(m_oController.document().sVersion, QString("0.0"));
@@ -148,38 +148,36 @@ private slots:
     }
 
     // The transfer's reservation: "type" 1, the same members checked, the
-    // document version left alone, errors as the transfer controller's.
+    // name given back only when the answer holds a usable one.
     void transferReservation()
     {
         VornTransferController oTransfer(QStringList{});
         oTransfer.account().oServerKey = m_oController.account().oServerKey;
         oTransfer.account().oUserKey = m_oController.account().oUserKey;
         oTransfer.account().sSession = m_oController.account().sSession;
-        oTransfer.document().sVersion = "3.0";
-        QSignalSpy oErrors(&oTransfer, &VornTransferController::generateTransferError);
-        QSignalSpy oRetrieved(&oTransfer, &VornController::documentOptionsRetrieved);
-        QCOMPARE(VornServices_ReserveTransfertID::callService(&oTransfer), 0);
-        QCOMPARE(oErrors.count(), 0);
-        QCOMPARE(oRetrieved.count(), 0);
-        QCOMPARE(oTransfer.document().sVersion, QString("3.0"));
+        QStringList lErrors;
+        const auto fReport = [&lErrors](const QString& a_sError) { lErrors << a_sError; };
+        QString sName;
+        QCOMPARE(VornServices_ReserveTransfertID::callService(oTransfer.account(), sName, fReport), 0);
+        QCOMPARE(lErrors.size(), 0);
         QCOMPARE(oTransfer.account().sCompany, QString("VornFiles Local"));
-        QCOMPARE(document(oTransfer.document().sContentName).value("type").toInt(), 1);
+        QCOMPARE(document(sName).value("type").toInt(), 1);
 
-        const QString sName = oTransfer.document().sContentName;
+        const QString sReserved = sName;
         m_oService.control("declarations/answer", {{"call", "reservedocument"}, {"set", QJsonObject{{"companyid", "12"}}}});
-        QCOMPARE(VornServices_ReserveTransfertID::callService(&oTransfer), 1);
-        QCOMPARE(oErrors.count(), 1);
-        QCOMPARE(oErrors.first().first().toString(), KSWebServiceUtilities::ERROR_MISSING_DATA);
-        QCOMPARE(oTransfer.document().sContentName, sName);
+        QCOMPARE(VornServices_ReserveTransfertID::callService(oTransfer.account(), sName, fReport), 1);
+        QCOMPARE(lErrors.size(), 1);
+        QCOMPARE(lErrors.first(), KSWebServiceUtilities::ERROR_MISSING_DATA);
+        QCOMPARE(sName, sReserved);
 
         // A name the upload could not use fails the reservation itself.
         m_oService.control("declarations/answer",
                            {{"call", "reservedocument"}, {"set", QJsonObject{{"contentname", "a/../b"}}}});
-        QCOMPARE(VornServices_ReserveTransfertID::callService(&oTransfer), 1);
-        QCOMPARE(oErrors.count(), 2);
-        QVERIFY(oErrors.last().first().toString().startsWith(
+        QCOMPARE(VornServices_ReserveTransfertID::callService(oTransfer.account(), sName, fReport), 1);
+        QCOMPARE(lErrors.size(), 2);
+        QVERIFY(lErrors.last().startsWith(
             QString::fromUtf8("Le serveur a attribué au document un nom de contenu invalide.")));
-        QCOMPARE(oTransfer.document().sContentName, sName);
+        QCOMPARE(sName, sReserved);
     }
 
     void reservationFailures_data()
@@ -223,7 +221,7 @@ private slots:
         m_oController.document().sVersion = "2.0";
         QSignalSpy oRetrieved(&m_oController, &VornController::documentOptionsRetrieved);
         QSignalSpy oErrors(&m_oController, &VornController::documentPreparationError);
-        QCOMPARE(VornServices_ReserveDocumentID::callService(&m_oController), 1);
+        QCOMPARE(m_oController.reserveDocument(), 1);
         QCOMPARE(oRetrieved.count(), 0);
         QCOMPARE(oErrors.count(), 1);
         if (error.isEmpty())
