@@ -6,6 +6,7 @@
 #include "protection/vorndocumentstate.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vorncalloutcome.h"
+#include "webservice/vornservices_saveprofile.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -228,16 +229,11 @@ public:
 
     // Drops the current profile (a sign-out: the next user starts without it).
     void clearProfile();
-    // A profile save whose answer was lost: its name and what it sent, kept
-    // until the service answers a save of that name (vornservices_saveprofile.cpp).
-    // Only the save task uses it, one save at a time, before it reports.
-    struct UnsureProfileSave
-    {
-        bool bUnsure = false;
-        QString sName;
-        QMap<QString, QString> mSent;
-    };
-    UnsureProfileSave& unsureProfileSave() { return m_oUnsureProfileSave; }
+    // Saves the current options (getProfileDatas) as the profile a_sName,
+    // on this thread: 0 once saved (this run's profile lists get the
+    // service's list first, then saveProfileDone()) or when a profile of that
+    // name exists (saveProfileDouble()); 1 after saveProfileError(QString).
+    int saveProfileAs(const QString& a_sName, bool a_bOverwrite);
 
     // Password and content-key cryptography (vornkeycrypto.h holds the details).
     QString generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const;
@@ -442,7 +438,9 @@ private:
     QString m_sUncertainOwnerKey;
     // One profile load at a time: a screen may start one while another runs.
     QMutex m_oProfileMutex;
-    UnsureProfileSave m_oUnsureProfileSave;
+    // A profile save whose answer was lost, kept until the service answers a
+    // save of that name. Only the save task uses it, one save at a time.
+    VornServices_SaveProfile::Unsure m_oUnsureProfileSave;
     // The sign-in worker waits for these dialogs' answers.
     std::atomic<bool> m_bContentPasswordOk{false};
     std::atomic<int> m_nTotpAnswer{0};
