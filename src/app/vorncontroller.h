@@ -7,6 +7,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vorncalloutcome.h"
 #include "webservice/vornservices_saveprofile.h"
+#include "webservice/vornservices_updatedocument.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -203,7 +204,7 @@ public:
     // On the declaring thread, before a declaration over a stored document
     // (a MANAGE update, a print job sent as its new version, a retry of
     // either): reads what the service holds of it again
-    // (VornServices_DocumentOptions::fetch, which keeps nothing) and compares
+    // (VornServices_DocumentOptions::fetch; nothing of it is kept) and compares
     // it with the draft's stored state and a_rUnsure. True when the service
     // holds either (the latter then becomes the stored state). Otherwise
     // nothing may be declared: a read that fails is told through a_fReport
@@ -229,6 +230,23 @@ public:
 
     // Drops the current profile (a sign-out: the next user starts without it).
     void clearProfile();
+    // Reads what the service keeps of the document (its content name) and
+    // keeps it, on this thread: 0 once kept (documentOptionsRetrieved()), 1
+    // after documentPreparationError(QString).
+    int retrieveDocumentOptions(bool a_bRetrieveKey);
+    // Keeps a checked answer of that read in the document (the account takes
+    // the company): its options, recipients, period, with a_bRetrieveKey its
+    // keys, and the stored state the user sees from now on; 0 then
+    // documentOptionsRetrieved(), or 1 after documentPreparationError(QString).
+    int keepDocumentOptions(const rapidjson::Value& a_oAnswer, bool a_bRetrieveKey);
+
+    // What a declaration says of a_oDocument: the stored version and
+    // integrity value, or with a_pContent the next version and the new
+    // content's. The content-password material goes with a password mode
+    // that is new or over new content, made by cryptPassword.
+    VornDeclarationBody declarationBody(const VornDocumentDraft& a_oDocument,
+                                        const VornServices_UpdateDocument::sContent* a_pContent);
+
     // Saves the current options (getProfileDatas) as the profile a_sName,
     // on this thread: 0 once saved (this run's profile lists get the
     // service's list first, then saveProfileDone()) or when a profile of that
@@ -438,6 +456,11 @@ private:
     QString m_sUncertainOwnerKey;
     // One profile load at a time: a screen may start one while another runs.
     QMutex m_oProfileMutex;
+    // The parts of keepDocumentOptions: the consultation period (two texts
+    // or two integers, seconds since 1970 UTC), and the stored keys,
+    // integrity value and content password (0, or 1 after the report).
+    void keepStoredPeriod(const rapidjson::Value& a_oAnswer);
+    int keepStoredKeys(const rapidjson::Value& a_oAnswer);
     // A profile save whose answer was lost, kept until the service answers a
     // save of that name. Only the save task uses it, one save at a time.
     VornServices_SaveProfile::Unsure m_oUnsureProfileSave;

@@ -478,7 +478,7 @@ void VornPrinterController::validateDocumentFile(const QString& a_sDocumentId, Q
     // A stored document's key material comes with its options: a new version
     // keeps the document's content password, which only the owner's keys open.
     if (m_bRecipientKeysWanted)
-        VornTasks::run([this] { VornServices_DocumentOptions::callService(this, true); });
+        VornTasks::run([this] { retrieveDocumentOptions(true); });
     else
         VornTasks::run([this] { reserveDocument(); });
 }

@@ -73,11 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
     }
     case 3: {
         const VornServices_UpdateDocument::sContent oContent;
-        readPastTheSignature<VornServices_UpdateDocument>(s_pController, sAnswer, QString(), &oContent);
+        readPastTheSignature<VornServices_UpdateDocument>(s_pController->account(), sAnswer, VornDeclarationBody(),
+                                                          &oContent, VornServices_Base::Report());
         break;
     }
     default:
-        readPastTheSignature<VornServices_UpdateTransfert>(s_pTransfer, sAnswer);
+        readPastTheSignature<VornServices_UpdateTransfert>(s_pTransfer->account(), sAnswer, VornDeclarationBody(),
+                                                           VornServices_UpdateTransfert::Indexes(),
+                                                           VornServices_Base::Report());
         break;
     }
     return 0;

@@ -102,12 +102,22 @@ private:
         return m_oController.document().sContentName;
     }
 
+    // Declares the controller's document, its failures kept in m_lErrors.
+    int declareDocument(const VornServices_UpdateDocument::sContent* a_pContent,
+                        const VornServices_Base::Report& a_fReport = {})
+    {
+        const auto fKeep = [this](const QString& a_sError) { m_oController.declarationError(a_sError); };
+        return VornServices_UpdateDocument::callService(
+            m_oController.account(), m_oController.declarationBody(m_oController.document(), a_pContent), a_pContent,
+            a_fReport ? a_fReport : fKeep);
+    }
+
     // Declares and returns the parameters the service received.
     QJsonObject declare(const VornServices_UpdateDocument::sContent* a_pContent)
     {
         const QString sName = m_oController.document().sContentName;
         const int nBefore = declarations(sName).size();
-        if (VornServices_UpdateDocument::callService(&m_oController, "declarationError", a_pContent) != 0)
+        if (declareDocument(a_pContent) != 0)
             return QJsonObject();
         const QJsonArray oAll = declarations(sName);
         if (oAll.size() != nBefore + 1)
@@ -440,7 +450,7 @@ private slots:
         }
         const int nRequests = requestsTo("/printer/updatedocument");
 
-        QCOMPARE(VornServices_UpdateDocument::callService(&m_oController, "declarationError", nullptr), 1);
+        QCOMPARE(declareDocument(nullptr), 1);
         QCOMPARE(m_oController.m_lErrors.size(), 1);
         if (error.isEmpty())
             QVERIFY(!m_oController.m_lErrors.first().isEmpty());
@@ -449,9 +459,9 @@ private slots:
         QCOMPARE(requestsTo("/printer/updatedocument") - nRequests, requestSent ? 1 : 0);
         QCOMPARE(declarations(sName).size(), 0);
 
-        // A name that matches no method reports nothing, and nothing breaks.
+        // A caller without a report is told nothing, and nothing breaks.
         m_oController.m_lErrors.clear();
-        QCOMPARE(VornServices_UpdateDocument::callService(&m_oController, "noSuchMethod", nullptr),
+        QCOMPARE(declareDocument(nullptr, [](const QString&) {}),
                  failure == "http" ? 0 : 1);
         QCOMPARE(m_oController.m_lErrors, QStringList());
     }
