@@ -35,7 +35,7 @@ std::unique_ptr<VornTransferController> newController()
     auto pController = std::make_unique<VornTransferController>(QStringList());
     rapidjson::Document oAnswer;
     oAnswer.Parse("{\"configuration\":{\"Options\":{\"MaxUploadSize64\":\"1000000000000\"}}}");
-    pController->m_oConfiguration.loadServerConfiguration(oAnswer);
+    pController->account().oConfiguration.loadServerConfiguration(oAnswer);
     return pController;
 }
 

@@ -103,11 +103,11 @@ bool signIn(vorntest::LocalService& a_oService, BenchController& a_oController)
     const QList<QByteArray> lLines = oHelper.readAllStandardOutput().split('\n');
     if (lLines.size() < 2)
         return false;
-    a_oController.m_sSession = QString::fromLatin1(lLines[0]);
+    a_oController.account().sSession = QString::fromLatin1(lLines[0]);
     CryptoPP::RSA::PrivateKey oKey;
     CryptoPP::StringSource oSource(lLines[1].toStdString(), true, new CryptoPP::Base64Decoder);
     oKey.Load(oSource);
-    a_oController.m_oUserKey = oKey;
+    a_oController.account().oUserKey = oKey;
     return true;
 }
 
@@ -495,7 +495,7 @@ void chunkedUpload(benchmark::State& a_oState)
     QElapsedTimer oPrepare;
     oPrepare.start();
     VornIODevice oDevice(sContainer);
-    if (!oDevice.prepare(oController.m_oUserKey) || !oDevice.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!oDevice.prepare(oController.account().oUserKey) || !oDevice.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         a_oState.SkipWithError("the device could not be prepared");
         return;
     }
@@ -505,7 +505,7 @@ void chunkedUpload(benchmark::State& a_oState)
     const double fPauses = (oDevice.m_nChunkCount - 1) * VornPrinterFileUploader::kNextChunkPauseMs / 1000.0;
     // One sending, not timed, before the rounds: the first writes of the
     // service into a fresh memory folder cost more than the later ones.
-    if (runPausingClient(oService, oController.m_sSession, lBodies, QStringLiteral("BENCH-WARM-UP")) < 0) {
+    if (runPausingClient(oService, oController.account().sSession, lBodies, QStringLiteral("BENCH-WARM-UP")) < 0) {
         a_oState.SkipWithError("the warm-up sending failed");
         return;
     }
@@ -537,7 +537,7 @@ void chunkedUpload(benchmark::State& a_oState)
                     useProxy(nRun == 4 ? nProxyPort : 0);
                     oController.m_sContentName = sName;
                     TimedDevice oSending(sContainer);
-                    if (!oSending.prepare(oController.m_oUserKey)
+                    if (!oSending.prepare(oController.account().oUserKey)
                         || !oSending.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                         a_oState.SkipWithError("the device could not be prepared");
                         return;
@@ -553,11 +553,11 @@ void chunkedUpload(benchmark::State& a_oState)
                         return;
                     }
                 } else if (nRun == 3 || nRun == 5) {
-                    aTimes[nRun] = runPausingClient(oService, oController.m_sSession, lBodies, sName,
+                    aTimes[nRun] = runPausingClient(oService, oController.account().sSession, lBodies, sName,
                                                     nRun == 5 ? nProxyPort : 0);
                     aTimelines[nRun] = timeline(serviceTimes(oService, sName));
                 } else {
-                    aTimes[nRun] = runCurl(oService, oController.m_sSession, lBodies, oWork.filePath("curl.conf"), sName,
+                    aTimes[nRun] = runCurl(oService, oController.account().sSession, lBodies, oWork.filePath("curl.conf"), sName,
                                            nRun == 2);
                 }
                 QString sRebuilt;

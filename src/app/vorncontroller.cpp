@@ -26,10 +26,8 @@
 
 namespace kestrane {
 
-QList<KSWebServiceUtilities*> VornController::g_WSUList;
-QMutex VornController::g_WSUListMutex;
 
-VornController::VornController(QObject* a_pParent) : QObject(a_pParent), m_oConfiguration(this)
+VornController::VornController(QObject* a_pParent) : QObject(a_pParent)
 {
     // A new session: the close of a previous one no longer refuses requests.
     KSRunningRequests::reopen();
@@ -95,15 +93,6 @@ void VornController::stopTasks()
     VornTasks::waitAll();
 }
 
-void VornController::lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest)
-{
-    QMutexLocker oLock(&g_WSUListMutex);
-    if (a_bAdd)
-        g_WSUList.append(&a_oRequest);
-    else
-        g_WSUList.removeOne(&a_oRequest);
-}
-
 void VornController::runContentPasswordDialog()
 {
     VornPasswordMsgBox oDialog(this, m_pWindow ? m_pWindow->currentScreen : nullptr);
@@ -156,7 +145,7 @@ void VornController::openProxyScreen()
 {
     if (m_pLoginScreen)
         m_pLoginScreen->hide();
-    m_pProxyScreen = new VornPrinterProxy(this, m_oConfiguration, m_pWindow);
+    m_pProxyScreen = new VornPrinterProxy(this, account().oConfiguration, m_pWindow);
     m_pWindow->setScreen(m_pProxyScreen);
 }
 
@@ -175,13 +164,46 @@ void VornController::closeProxyScreen()
 
 void VornController::addContactTag(const QString& a_sContact)
 {
-    // The answer comes back as addContacts or addContactsError.
-    VornTasks::run([this, a_sContact] { VornServices_AddContact::callService(this, a_sContact); });
+    VornTasks::run([this, a_sContact] { lookUpContact(a_sContact); });
+}
+
+int VornController::lookUpContact(const QString& a_sContact)
+{
+    VornEnlistmentContactList lRecords;
+    const int nResult = VornServices_AddContact::callService(
+        account(), a_sContact, lRecords,
+        [this, a_sContact](const QString& a_sText) { emit addContactsError(a_sText, a_sContact); });
+    if (nResult == 0)
+        emit addContacts(lRecords);
+    return nResult;
 }
 
 void VornController::addGroup(int a_nGroup)
 {
-    VornTasks::run([this, a_nGroup] { VornServices_AddGroup::callService(this, a_nGroup); });
+    VornTasks::run([this, a_nGroup] { lookUpGroup(a_nGroup); });
+}
+
+int VornController::lookUpCompletion(const QString& a_sInput)
+{
+    QStringList lSuggestions;
+    bool bFromDirectories = false;
+    const int nResult =
+        VornServices_AutoCompleteEnlistment::callService(account(), a_sInput, lSuggestions, bFromDirectories);
+    if (nResult == 0)
+        emit updateCompleter(lSuggestions, bFromDirectories);
+    return nResult;
+}
+
+int VornController::lookUpGroup(int a_nGroup)
+{
+    VornEnlistmentContactList lRecords;
+    const int nResult =
+        VornServices_AddGroup::callService(account(), a_nGroup, lRecords, [this](const QString& a_sText) {
+            emit addContactsError(a_sText, QString());
+        });
+    if (nResult == 0)
+        emit addContacts(lRecords);
+    return nResult;
 }
 
 void VornController::setContacts(const QList<VornEnlistmentContact*>& a_oContacts)
@@ -240,7 +262,7 @@ void VornController::keepGivenPeriodAndKeywords()
 
 QString VornController::localCopyFolder() const
 {
-    const QString sLast = m_oConfiguration.valueS(QStringLiteral("LAST_SAVE_PATH"), QString(),
+    const QString sLast = account().oConfiguration.valueS(QStringLiteral("LAST_SAVE_PATH"), QString(),
                                                   VornPrinterConfiguration::Local);
     const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
     for (const QString& sFolder : {sLast, sDocuments}) {

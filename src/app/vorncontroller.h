@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/vornaccount.h"
 #include "core/vornprinterconfiguration.h"
 #include "protection/vorndocumentstate.h"
 #include "recipients/vornenlistmentcontact.h"
@@ -44,15 +45,6 @@ class VornPrinterWindow;
 using VornEnlistmentContactList = QList<VornEnlistmentContact*>;
 using QListStringList = QList<QStringList>;
 
-// One person behind a shared account: login, salt (hexadecimal) and
-// authentication mode (1 TOTP, 2 password, 0 not given).
-struct sSharedUser
-{
-    std::string login;
-    std::string salt;
-    int authMode = 0;
-};
-
 // The session of one run, whatever the mode: the signed-in identity and its
 // keys, the document being prepared, the settings store, the screens it put in
 // the main window. Screens, dialogs and background tasks work on its fields
@@ -84,13 +76,6 @@ public:
     // The document rights a sending starts with, before any profile or
     // stored document: here those in hand, which no profile change resets.
     virtual void startingRights(bool& a_bPrintable, bool& a_bDownloadable) const;
-
-    // Requests in flight: every synchronous request registers itself while it
-    // runs (true appends it, false removes its first entry) so that quitting
-    // can cancel it (KSRunningRequests::stopAll).
-    static void lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest);
-    static QList<KSWebServiceUtilities*> g_WSUList;
-    static QMutex g_WSUListMutex;
 
     QString generateOutputFilename() const;
     // Where a dialog that saves a local copy opens: the folder of the last copy,
@@ -134,6 +119,10 @@ public:
     // deleteProfileDone() / deleteProfileError(QString).
     void startProfileLoad(const QString& a_sName, int a_nId);
     void startProfileDelete(const QString& a_sName, int a_nId);
+    // The deletion itself, on this thread: true once the service deleted it,
+    // the name gone from the profile list and deleteProfileDone() emitted;
+    // else false after deleteProfileError(QString).
+    bool deleteProfile(const QString& a_sName, int a_nId);
     void postProfileLoad();
     int profileID() const;
     // What the sending holds that the current profile, with the stored
@@ -260,6 +249,10 @@ public:
                           const CryptoPP::SecByteBlock& a_oRsaWrappedHmacKey);
     bool uncryptContentKey();
     bool decryptGCMKeyWithPassword(CryptoPP::SecByteBlock& a_oKey);
+    // Checks a content password's digest with the service, on this thread:
+    // 0 once accepted, the document's password-key material taken; 1 with
+    // the message in a_sError, the material untouched.
+    int checkContentPassword(const QString& a_sDigest, QString& a_sError);
 
     // 64 upper-case hexadecimal characters naming this device and user account.
     QString getHardwareId() const;
@@ -273,6 +266,23 @@ public:
     int validateAccessPointTOTP(const QString& a_sServerUrl, const char* a_sPassword);
     int validateTwoFactorTOTP(const QString& a_sServerUrl, const char* a_sPassword);
     const std::vector<sSharedUser>& getSharedUserList() const;
+    // The look-ups themselves, on this thread.
+    // The look-ups themselves, on this thread: 0 once addContacts was
+    // emitted, 1 after addContactsError.
+    int lookUpContact(const QString& a_sContact);
+    // The suggestions for a typed text, on this thread: 0 once
+    // updateCompleter was emitted; 1, nothing said, when they failed.
+    int lookUpCompletion(const QString& a_sInput);
+    int lookUpGroup(int a_nGroup);
+    // The sign-in's authentication of the identity confirmed: the content
+    // being printed learns whether a content password protects it, the
+    // account whether it is shared. A refusal is told (connectUserError), an
+    // unknown outcome left to the caller.
+    VornCallOutcome authenticate(const char* a_sPassword);
+    // The sign-in's last step: asks the service whether another version is
+    // offered, then emits updateApplication with the offer, or
+    // connectUserDoneSig when there is none (or no answer).
+    void offerUpdate(const QString& a_sServerUrl);
     // Time between two identity requests while a validation by e-mail is
     // pending; tests shorten it.
     std::atomic<int> m_nValidationIntervalMs{10000};
@@ -287,13 +297,11 @@ public:
     // The save-profile dialog over the current screen.
     void runSaveProfileDialog();
 
+    // The account this run is signed in to, and the service it speaks to.
+    VornAccount& account() { return m_oAccount; }
+    const VornAccount& account() const { return m_oAccount; }
+
     // Fields, in the order of the session they describe.
-    CryptoPP::RSAFunction m_oServerKey;
-    bool m_bServerKeyKnown = false;
-    QString m_sSession;
-    QString m_sLogin;
-    int m_nCompanyId = 0;
-    QString m_sCompany;
     QString m_sDescription;
     QString m_sTitle;
     QString m_sVersion;
@@ -302,8 +310,6 @@ public:
     bool m_bTrackData = false;
     bool m_bForbidReading = false;
     QString m_sContentName;
-    QString m_sIdentityNonce;
-    CryptoPP::InvertibleRSAFunction m_oUserKey;
     QString m_sMailNote;
     QStringList m_lTags;
     QList<VornEnlistmentContact*> m_lContacts;
@@ -320,7 +326,6 @@ public:
     QDateTime m_oGivenPeriodStart;
     QDateTime m_oGivenPeriodEnd;
     QStringList m_lGivenTags;
-    QString m_sServerVersion;
     CryptoPP::SecByteBlock m_oHmacKey;
     CryptoPP::SecByteBlock m_oAesKey;
     int m_nSecurityMode = 0;
@@ -340,11 +345,8 @@ public:
     bool m_bSendMail = false;
     QString m_sLocalPath;
     std::atomic<bool> m_bCancel{false};
-    bool m_bSharedAccount = false;
     std::atomic<bool> m_bSharedLoginAccepted{false};
     std::atomic<bool> m_bSharedLoginPending{false};
-    std::vector<sSharedUser> m_vSharedUsers;
-    VornPrinterConfiguration m_oConfiguration;
     QWidget* m_pSavedScreen = nullptr;
     VornPrinterAccountVal* m_pAccountValScreen = nullptr;
     VornPrinterAccessPoint* m_pAccessPointScreen = nullptr;
@@ -354,7 +356,6 @@ public:
     VornPrinterTags* m_pTagsScreen = nullptr;
     VornAlternateSecurity* m_pAlternateSecurity = nullptr;
     VornPrinterWindow* m_pWindow = nullptr;
-    QString m_sCertificateThumbprint;
     bool m_bStoredPrintable = false;
     // The options step has handed the rights the user left there.
     bool m_bRightsChosen = false;
@@ -427,6 +428,8 @@ public Q_SLOTS:
     void showValidateTwoFactorTOTPSlot(const QString& a_sServerUrl, const char* a_sPassword);
     void showValidateAccountSlot(bool a_bIdentityNotValidated);
     void hideValidateAccountSlot();
+    // The look-ups of a typed address or tag and of a directory group, on a
+    // pool task; their answer comes back as addContacts or addContactsError.
     void addContactTag(const QString& a_sContact);
     void addGroup(int a_nGroup);
     void openProxyScreen();
@@ -454,6 +457,8 @@ public:
     void stopTasks();
 
 private:
+    VornAccount m_oAccount;
+
     // Closes the progress window and lets the downloader go, cancelling it
     // first when asked; nothing of either reaches the controller afterwards.
     void endDownload(bool a_bCancel);

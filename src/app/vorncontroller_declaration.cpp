@@ -51,7 +51,7 @@ VornController::DeclarationOutcome VornController::declareOnce(const std::functi
 {
     using Check = VornServices_DeclarationCheck;
     const auto ask = [this](const QString& a_sOwnerKey) {
-        return Check::callService(this, m_sContentName, a_sOwnerKey);
+        return Check::callService(account(), m_sContentName, a_sOwnerKey);
     };
     const auto known = [this](DeclarationOutcome a_eOutcome) {
         setDeclarationUncertain(false);

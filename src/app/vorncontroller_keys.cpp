@@ -4,8 +4,19 @@
 
 #include "core/vornkeycrypto.h"
 #include "core/vornmachineid.h"
+#include "webservice/vornservices_checkcontentpassword.h"
 
 namespace kestrane {
+
+namespace {
+
+// The session's key fields, with the account's key and the service's version.
+VornKeyCrypto crypto(VornController& a_oController)
+{
+    return VornKeyCrypto::of(a_oController.account().oUserKey, a_oController.account().sServerVersion, a_oController);
+}
+
+} // namespace
 
 QString VornController::generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const
 {
@@ -14,7 +25,7 @@ QString VornController::generatePasswordScrypt(QByteArray a_sLogin, const char* 
 
 bool VornController::derivatePasswordKey()
 {
-    return VornKeyCrypto::of(*this).derivatePasswordKey();
+    return crypto(*this).derivatePasswordKey();
 }
 
 void VornController::wipeContentKeys()
@@ -27,44 +38,55 @@ void VornController::wipeContentKeys()
 bool VornController::protectContentByPassword(const CryptoPP::SecByteBlock& a_oAesKey,
                                               const CryptoPP::SecByteBlock& a_oHmacKey)
 {
-    return VornKeyCrypto::of(*this).protectContentByPassword(a_oAesKey, a_oHmacKey);
+    return crypto(*this).protectContentByPassword(a_oAesKey, a_oHmacKey);
 }
 
 bool VornController::encryptContentKeys(const CryptoPP::SecByteBlock& a_oAesKey,
                                         const CryptoPP::SecByteBlock& a_oHmacKey)
 {
-    return VornKeyCrypto::of(*this).encryptContentKeys(a_oAesKey, a_oHmacKey);
+    return crypto(*this).encryptContentKeys(a_oAesKey, a_oHmacKey);
 }
 
 bool VornController::cryptPassword(QStringList& a_lStrings)
 {
-    return VornKeyCrypto::of(*this).cryptPassword(a_lStrings);
+    return crypto(*this).cryptPassword(a_lStrings);
 }
 
 bool VornController::uncryptPassword(const QStringList& a_lStrings)
 {
-    return VornKeyCrypto::of(*this).uncryptPassword(a_lStrings);
+    return crypto(*this).uncryptPassword(a_lStrings);
 }
 
 void VornController::setAESKeyAndHMAC(const CryptoPP::SecByteBlock& a_oRsaWrappedAesKey,
                                       const CryptoPP::SecByteBlock& a_oRsaWrappedHmacKey)
 {
-    VornKeyCrypto::of(*this).setAESKeyAndHMAC(a_oRsaWrappedAesKey, a_oRsaWrappedHmacKey);
+    crypto(*this).setAESKeyAndHMAC(a_oRsaWrappedAesKey, a_oRsaWrappedHmacKey);
 }
 
 bool VornController::uncryptContentKey()
 {
-    return VornKeyCrypto::of(*this).uncryptContentKey();
+    return crypto(*this).uncryptContentKey();
 }
 
 bool VornController::decryptGCMKeyWithPassword(CryptoPP::SecByteBlock& a_oKey)
 {
-    return VornKeyCrypto::of(*this).decryptGCMKeyWithPassword(a_oKey);
+    return crypto(*this).decryptGCMKeyWithPassword(a_oKey);
 }
 
 QString VornController::getHardwareId() const
 {
-    return VornMachineId::getHardwareId(m_oConfiguration);
+    return VornMachineId::getHardwareId(account().oConfiguration);
+}
+
+int VornController::checkContentPassword(const QString& a_sDigest, QString& a_sError)
+{
+    VornServices_CheckContentPassword::Material oMaterial;
+    if (VornServices_CheckContentPassword::callService(account(), m_sContentName, a_sDigest, oMaterial, a_sError) != 0)
+        return 1;
+    m_oPasswordSalt.swap(oMaterial.oSalt);
+    m_oPasswordIV.swap(oMaterial.oIv);
+    m_oPasswordAAD.swap(oMaterial.oAad);
+    return 0;
 }
 
 } // namespace kestrane

@@ -21,7 +21,18 @@ void VornController::startProfileLoad(const QString& a_sName, int a_nId)
 
 void VornController::startProfileDelete(const QString& a_sName, int a_nId)
 {
-    VornTasks::run([this, a_sName, a_nId] { VornServices_DeleteProfile::callService(this, a_sName, a_nId); });
+    VornTasks::run([this, a_sName, a_nId] { deleteProfile(a_sName, a_nId); });
+}
+
+bool VornController::deleteProfile(const QString& a_sName, int a_nId)
+{
+    if (VornServices_DeleteProfile::callService(account(), a_sName, a_nId,
+                                                [this](const QString& a_sText) { emit deleteProfileError(a_sText); })
+        != 0)
+        return false;
+    account().oConfiguration.removeProfile(a_sName);
+    emit deleteProfileDone();
+    return true;
 }
 
 void VornController::getProfileDatas(QMap<QString, QString>& a_oDatas)
@@ -167,10 +178,14 @@ void VornController::loadProfileThread(const QString& a_sName, int a_nId)
         auto* pProfile = new VornPrinterProfile(a_sName, a_nId);
         // Released on the interface thread, like the profile it replaces.
         pProfile->moveToThread(thread());
-        if (VornServices_Profile::callService(this, *pProfile) != 0) {
+        rapidjson::Document oAnswer;
+        if (VornServices_Profile::callService(account(), a_sName, a_nId, oAnswer,
+                                              [this](const QString& a_sText) { emit loadProfileError(a_sText); })
+            != 0) {
             pProfile->deleteLater();
             return;
         }
+        pProfile->fill(oAnswer, this);
         clearProfile();
         m_pProfile = pProfile;
         resetConfiguration();

@@ -41,12 +41,12 @@ bool VornController::alternateSecurity(VornAlternateSecurity*& a_rpScreen)
         }
     }
 
-    const bool bForce = m_oConfiguration.valueB(Config::KEY_FORCE_VORN_PASSWORD, false, Config::Service);
+    const bool bForce = account().oConfiguration.valueB(Config::KEY_FORCE_VORN_PASSWORD, false, Config::Service);
     // Services up to 2.2.1 offer the protection modes only when the
     // organisation allows one of them.
-    if (VornKeyCrypto::compareVersion(m_sServerVersion, QStringLiteral("2.2.1")) <= 0 && !bForce
-        && !m_oConfiguration.valueB(Config::KEY_PROTECTION_PASS, false, Config::Service)
-        && !m_oConfiguration.valueB(Config::KEY_PROTECTION_LINK, false, Config::Service))
+    if (VornKeyCrypto::compareVersion(account().sServerVersion, QStringLiteral("2.2.1")) <= 0 && !bForce
+        && !account().oConfiguration.valueB(Config::KEY_PROTECTION_PASS, false, Config::Service)
+        && !account().oConfiguration.valueB(Config::KEY_PROTECTION_LINK, false, Config::Service))
         return true;
 
     if (bForce || VornEnlistmentContact::hasTempIdentity(m_lContacts)) {
@@ -122,7 +122,7 @@ QString VornController::recipientKeysWait()
 
 int VornController::cryptEnlistmentUserKeys()
 {
-    const bool bForce = m_oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
+    const bool bForce = account().oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
                                                 VornPrinterConfiguration::Service);
     for (VornEnlistmentContact* pRoot : qAsConst(m_lContacts)) {
         if (pRoot->cryptKeys(m_oAesKey, m_oHmacKey, m_nSecurityMode, m_oWrappedAesKey, m_oWrappedHmacKey, bForce) != 0)

@@ -46,7 +46,11 @@ namespace kestrane {
 
 namespace {
 
-const QString kErrorMethod = QStringLiteral("connectUserError");
+// The sign-in's failures go to the login screen.
+VornServices_Base::Report signInReport(VornController* a_pController)
+{
+    return [a_pController](const QString& a_sText) { emit a_pController->connectUserError(a_sText); };
+}
 
 // Step results of the sign-in besides those of the identity call.
 constexpr int kRefused = 6;
@@ -122,16 +126,16 @@ void VornController::connectUserThread(const QString& a_sUsername, void* a_sPass
     char* const sBuffer = static_cast<char*>(a_sPassword);
     const char* const sPassword = sBuffer ? sBuffer : "";
 
-    m_sLogin = a_sUsername;
-    const QString sServerUrl = KSWebServiceUtilities::serverUrl(m_oConfiguration);
+    account().sLogin = a_sUsername;
+    const QString sServerUrl = KSWebServiceUtilities::serverUrl(account().oConfiguration);
 
     // What the service's key or the identity step got instead of the
     // service's own answer: nothing refused the password, which is kept.
     QString sLostAnswerText;
     int nResult = VornServices_UserIdentity::Unanswered;
-    if (m_bServerKeyKnown
-        || !VornServices_ServerPublicKey::callService(this, sServerUrl, kErrorMethod, &sLostAnswerText))
-        nResult = VornServices_UserIdentity::callService(this, sServerUrl, kErrorMethod, sPassword, true,
+    if (account().bServerKeyKnown
+        || !VornServices_ServerPublicKey::callService(account(), sServerUrl, signInReport(this), &sLostAnswerText))
+        nResult = VornServices_UserIdentity::callService(account(), sServerUrl, signInReport(this), sPassword, true,
                                                          sLostAnswerText, QString());
 
     // The waiting screen this sign-in put up, to take down if it fails.
@@ -210,12 +214,11 @@ bool VornController::giveBackPassword(const std::function<void(const char*)>& a_
 int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPassword, bool a_bAutoConnect,
                                  bool a_bManualConnexion, QString& a_rsLostAnswerText)
 {
-    m_bSharedAccount = false;
+    account().bSharedAccount = false;
     m_bSharedLoginAccepted = false;
     m_bSharedLoginPending = false;
-    m_vSharedUsers.clear();
-    const VornCallOutcome oAuthenticated =
-        VornServices_AuthenticateUser::authenticate(this, m_bSharedAccount, m_vSharedUsers, a_sPassword);
+    account().vSharedUsers.clear();
+    const VornCallOutcome oAuthenticated = authenticate(a_sPassword);
     if (oAuthenticated.isUnknown()) {
         a_rsLostAnswerText = oAuthenticated.text();
         return kAnswerLost;
@@ -223,7 +226,7 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
     if (!oAuthenticated.isTaken())
         return VornServices_UserIdentity::Failed;
 
-    if (m_bSharedAccount) {
+    if (account().bSharedAccount) {
         m_bSharedLoginAccepted = false;
         m_bSharedLoginPending = true;
         emit showSharedAccountLogin();
@@ -239,7 +242,8 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
             return kRefused;
     }
 
-    const VornCallOutcome oConfiguration = VornServices_UserConfiguration::load(this, a_sServerUrl, kErrorMethod);
+    const VornCallOutcome oConfiguration =
+        VornServices_UserConfiguration::load(account(), a_sServerUrl, signInReport(this));
     if (oConfiguration.isUnknown()) {
         a_rsLostAnswerText = oConfiguration.text();
         return kAnswerLost;
@@ -249,7 +253,7 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
 
     if (a_bManualConnexion) {
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_AUTO_CONNECT, a_bAutoConnect);
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_LOGIN, m_sLogin);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_LOGIN, account().sLogin);
         // The password stays on this machine only while it signs in by itself.
         if (a_bAutoConnect)
             VornPrinterConfiguration::setValueSecure(VornPrinterConfiguration::KEY_PASSWORD, a_sPassword);
@@ -262,8 +266,32 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
         oSettings.remove(VornPrinterConfiguration::KEY_PKI_KEY_HASH_ID);
     }
 
-    VornServices_CheckAppUpdate::callService(this, a_sServerUrl);
+    offerUpdate(a_sServerUrl);
     return VornServices_UserIdentity::Confirmed;
+}
+
+VornCallOutcome VornController::authenticate(const char* a_sPassword)
+{
+    VornServices_AuthenticateUser::Result oAnswer;
+    const VornCallOutcome oOutcome =
+        VornServices_AuthenticateUser::authenticate(account(), m_sContentName, a_sPassword, signInReport(this), oAnswer);
+    if (oAnswer.bContentPassword) {
+        m_nSecurityMode = 1;
+        m_sContentHashSalt = oAnswer.sContentHashSalt;
+        m_nContentScryptCost = oAnswer.nContentScryptCost;
+    }
+    account().bSharedAccount = oAnswer.bSharedAccount;
+    account().vSharedUsers = std::move(oAnswer.vSharedUsers);
+    return oOutcome;
+}
+
+void VornController::offerUpdate(const QString& a_sServerUrl)
+{
+    const VornServices_CheckAppUpdate::Offer oOffer = VornServices_CheckAppUpdate::callService(account(), a_sServerUrl);
+    if (oOffer.bOffered)
+        emit updateApplication(oOffer.sVersion, oOffer.sUrl, oOffer.sText);
+    else
+        emit connectUserDoneSig();
 }
 
 // --- Validation steps (worker thread) ----------------------------------------
@@ -279,8 +307,8 @@ int VornController::reaskWhile(const QString& a_sServerUrl, const char* a_sPassw
         oClock.start();
         if (!waitUntil([&] { return oClock.elapsed() >= m_nValidationIntervalMs; }, kSleepSliceMs))
             break;
-        nResult = VornServices_UserIdentity::callService(this, a_sServerUrl, kErrorMethod, a_sPassword, false, sUnused,
-                                                         QString());
+        nResult = VornServices_UserIdentity::callService(account(), a_sServerUrl, signInReport(this), a_sPassword,
+                                                         false, sUnused, QString());
     } while (a_fPending(nResult) && !m_bCancel);
     return nResult;
 }
@@ -315,8 +343,8 @@ int VornController::validateAccessPointTOTP(const QString& a_sServerUrl, const c
     if (m_nTotpAnswer != 1)
         return kRefused;
     QString sUnused;
-    return VornServices_UserIdentity::callService(this, a_sServerUrl, kErrorMethod, a_sPassword, false, sUnused,
-                                                  QString());
+    return VornServices_UserIdentity::callService(account(), a_sServerUrl, signInReport(this), a_sPassword, false,
+                                                  sUnused, QString());
 }
 
 int VornController::validateTwoFactorTOTP(const QString& a_sServerUrl, const char* a_sPassword)
@@ -330,7 +358,7 @@ int VornController::validateTwoFactorTOTP(const QString& a_sServerUrl, const cha
 
 const std::vector<sSharedUser>& VornController::getSharedUserList() const
 {
-    return m_vSharedUsers;
+    return account().vSharedUsers;
 }
 
 // --- Waiting screens and code dialogs (interface thread) ---------------------
@@ -344,7 +372,7 @@ void VornController::showValidateAccessPointSlot()
     }
     if (m_pLoginScreen)
         m_pLoginScreen->hide();
-    m_pAccessPointScreen = new VornPrinterAccessPoint(m_sLogin, m_pWindow);
+    m_pAccessPointScreen = new VornPrinterAccessPoint(account().sLogin, m_pWindow);
     if (m_pWindow)
         m_pWindow->setScreen(m_pAccessPointScreen);
 }

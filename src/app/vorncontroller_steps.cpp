@@ -15,16 +15,16 @@ namespace kestrane {
 void VornController::startStoredSignIn()
 {
     using Config = VornPrinterConfiguration;
-    if (!m_pLoginScreen || m_oConfiguration.valueB(Config::KEY_PKI_CONNEXION, false, Config::Local))
+    if (!m_pLoginScreen || account().oConfiguration.valueB(Config::KEY_PKI_CONNEXION, false, Config::Local))
         return;
     m_pLoginScreen->setConnexionMode(0, false);
-    if (!m_oConfiguration.valueB(Config::KEY_AUTO_CONNECT, false, Config::Local))
+    if (!account().oConfiguration.valueB(Config::KEY_AUTO_CONNECT, false, Config::Local))
         return;
-    const QString sLogin = m_oConfiguration.valueS(Config::KEY_LOGIN, QString(), Config::Local);
+    const QString sLogin = account().oConfiguration.valueS(Config::KEY_LOGIN, QString(), Config::Local);
     // The password field only shows that a password is there, so it gets a
     // mask of the same length; the sign-in gets the stored bytes themselves
     // and wipes and releases them when done.
-    char* sPassword = m_oConfiguration.valueSSecure(Config::KEY_PASSWORD);
+    char* sPassword = account().oConfiguration.valueSSecure(Config::KEY_PASSWORD);
     const QString sMask(static_cast<int>(std::strlen(sPassword)), QLatin1Char('0'));
     m_pLoginScreen->setAutoConnexionFieldValues(sLogin, sMask);
     m_bOwnsPassword = true;
@@ -38,7 +38,7 @@ void VornController::showLoginAfterSignOut()
     m_pLoginScreen->disableAutoconnect();
     m_pWindow->setScreen(m_pLoginScreen);
     VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_AUTO_CONNECT);
-    if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PKI_CONNEXION, false, VornPrinterConfiguration::Local))
+    if (account().oConfiguration.valueB(VornPrinterConfiguration::KEY_PKI_CONNEXION, false, VornPrinterConfiguration::Local))
         m_pLoginScreen->setConnexionMode(1, true);
     else
         m_pLoginScreen->setConnexionMode(0, false);
@@ -48,7 +48,7 @@ void VornController::putOwnerFirst()
 {
     VornEnlistmentContact* pOwner = nullptr;
     for (VornEnlistmentContact* pContact : qAsConst(m_lContacts)) {
-        if (pContact->m_sUserName == m_sLogin) {
+        if (pContact->m_sUserName == account().sLogin) {
             pOwner = pContact;
             break;
         }
@@ -56,7 +56,7 @@ void VornController::putOwnerFirst()
     if (pOwner)
         m_lContacts.removeOne(pOwner);
     else
-        pOwner = new VornEnlistmentContact(m_sLogin, true);
+        pOwner = new VornEnlistmentContact(account().sLogin, true);
     if (!m_lContacts.isEmpty()) {
         // The owner's former children go unless they are among the new ones.
         for (VornEnlistmentContact* pChild : qAsConst(pOwner->m_lChildren)) {

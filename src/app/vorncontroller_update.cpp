@@ -68,7 +68,7 @@ void VornController::download(const QString& a_sUrl)
                 &KSUpdateDownloadDialog::downloadProgress);
         connect(m_pDownloadDialog, &QDialog::rejected, this, &VornController::updateDownloadCancelled);
     }
-    m_pDownloader->download(m_oConfiguration, a_sUrl);
+    m_pDownloader->download(account().oConfiguration, a_sUrl);
 }
 
 void VornController::endDownload(bool a_bCancel)
@@ -116,7 +116,7 @@ void VornController::updateDownloadCancelled()
 
 QString VornController::downloadPageUrl() const
 {
-    return VornPrinterLogin::webSiteOf(KSWebServiceUtilities::serverUrl(m_oConfiguration)) + QStringLiteral("/download");
+    return VornPrinterLogin::webSiteOf(KSWebServiceUtilities::serverUrl(account().oConfiguration)) + QStringLiteral("/download");
 }
 
 void VornController::updateDownloadError(const QString& a_sReason)

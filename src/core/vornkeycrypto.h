@@ -60,7 +60,14 @@ public:
     template <class Session>
     static VornKeyCrypto of(Session& a_oSession)
     {
-        return VornKeyCrypto(a_oSession.m_oUserKey, a_oSession.m_sServerVersion,
+        return of(a_oSession.m_oUserKey, a_oSession.m_sServerVersion, a_oSession);
+    }
+    // The same, with the account's key and the service's version given apart.
+    template <class Session>
+    static VornKeyCrypto of(const CryptoPP::InvertibleRSAFunction& a_oUserKey, const QString& a_sServerVersion,
+                            Session& a_oSession)
+    {
+        return VornKeyCrypto(a_oUserKey, a_sServerVersion,
                              a_oSession.m_oHmacKey, a_oSession.m_oAesKey,
                              a_oSession.m_sContentPassword, a_oSession.m_oPasswordKey,
                              a_oSession.m_oPasswordSalt, a_oSession.m_oPasswordIV,

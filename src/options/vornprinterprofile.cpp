@@ -2,6 +2,7 @@
 
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "webservice/ksjsonanswer.h"
 
 #include <rapidjson/document.h>
 
@@ -87,6 +88,49 @@ void VornPrinterProfile::enlistmentUsers(const char* a_sJson)
                                                 static_cast<int>(oName->value.GetStringLength()));
         m_lContacts.append(new VornEnlistmentContact(sName, oId->value.GetInt(), oRights->value.GetBool()));
     }
+}
+
+namespace {
+
+// The member's bytes when it is a string (a NUL inside ends the text, as it
+// would for any C reader); null otherwise.
+const rapidjson::Value* stringMember(const rapidjson::Value& a_oAnswer, const char* a_sName)
+{
+    const rapidjson::Value* pValue = KSJsonAnswer::member(a_oAnswer, a_sName);
+    return pValue && pValue->IsString() ? pValue : nullptr;
+}
+
+bool boolMember(const rapidjson::Value& a_oAnswer, const char* a_sName, bool a_bDefault)
+{
+    const rapidjson::Value* pValue = KSJsonAnswer::member(a_oAnswer, a_sName);
+    return pValue && pValue->IsBool() ? pValue->GetBool() : a_bDefault;
+}
+
+} // namespace
+
+void VornPrinterProfile::fill(const rapidjson::Value& a_oAnswer, VornController* a_pController)
+{
+    m_bDownloadable = boolMember(a_oAnswer, "candownload", a_pController->m_bDownloadable);
+    m_bPrintable = boolMember(a_oAnswer, "canprint", a_pController->m_bPrintable);
+
+    if (const rapidjson::Value* pText = stringMember(a_oAnswer, "watermark"))
+        watermark(pText->GetString(), a_pController);
+    else
+        watermark(a_pController);
+    if (const rapidjson::Value* pText = stringMember(a_oAnswer, "printtext"))
+        printText(pText->GetString(), a_pController);
+    else
+        printText(a_pController);
+    if (const rapidjson::Value* pText = stringMember(a_oAnswer, "screenshothinder"))
+        infoFilter(pText->GetString(), a_pController);
+    else
+        infoFilter(a_pController);
+    if (const rapidjson::Value* pText = stringMember(a_oAnswer, "watermarkimage"))
+        watermarkImage(pText->GetString());
+    else
+        watermarkImage(a_pController);
+    if (const rapidjson::Value* pText = stringMember(a_oAnswer, "enlistmentusers"))
+        enlistmentUsers(pText->GetString());
 }
 
 } // namespace kestrane

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <rapidjson/document.h>
+
 namespace kestrane {
 
 class VornController;
@@ -43,6 +45,12 @@ public:
     // missing one of them, or of another kind, is skipped; a text that is not
     // such an array gives no recipients.
     void enlistmentUsers(const char* a_sJson);
+    // Fills the profile from the service's answer (VornServices_Profile).
+    // Rights that the answer does not give as booleans are the controller's
+    // current ones; option texts that are not strings are the print
+    // controller's current records; recipients come only from a string
+    // "enlistmentusers".
+    void fill(const rapidjson::Value& a_oAnswer, VornController* a_pController);
 
     QString m_sName;
     int m_nId;

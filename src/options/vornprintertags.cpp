@@ -33,7 +33,7 @@ VornPrinterTags::VornPrinterTags(VornController& a_oController, QWidget* a_pPare
     m_pCompleter = new QCompleter(m_pModel, this);
     m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
     m_pUi->tagEnter->setCompleter(m_pCompleter);
-    m_pModel->setStringList(parseSuggestions(m_oController.m_oConfiguration.valueS(
+    m_pModel->setStringList(parseSuggestions(m_oController.account().oConfiguration.valueS(
         KEY_KEYWORDS, QStringLiteral("[]"), VornPrinterConfiguration::Service)));
 
     connect(m_pUi->backButton, &QPushButton::clicked, &m_oController, &VornController::closeTags);

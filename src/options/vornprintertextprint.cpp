@@ -244,7 +244,7 @@ void VornPrinterTextPrint::setDatas()
     setActivePositions();
 
     ui.tpWarningOutOfPage->setVisible(ui.tpPreview->isOutOfPage());
-    ui.tpCompanyValue->setText(m_oController.m_sCompany);
+    ui.tpCompanyValue->setText(m_oController.account().sCompany);
     ui.tpDateValue->setText(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
 
     const bool bEditable = isEditable();

@@ -60,7 +60,7 @@ VornProfileList::VornProfileList(VornController& a_oController, VornBaseScreen& 
     placeDelete();
     QWidget::setTabOrder(m_pProfiles, m_pDelete);
 
-    const QMap<QString, QPair<int, QString>>& mProfiles = m_oController.m_oConfiguration.getProfiles();
+    const QMap<QString, QPair<int, QString>>& mProfiles = m_oController.account().oConfiguration.getProfiles();
     if (mProfiles.isEmpty())
         m_pProfiles->hide();
     for (auto it = mProfiles.cbegin(); it != mProfiles.cend(); ++it)

@@ -73,7 +73,7 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
     pKeys->askBeforeEscape(
         [this] { return m_pUi->nameContainer->isVisible() && !m_pUi->profileName->text().isEmpty(); });
 
-    auto* pModel = new QStringListModel(m_oController.m_oConfiguration.getProfiles().keys(), this);
+    auto* pModel = new QStringListModel(m_oController.account().oConfiguration.getProfiles().keys(), this);
     auto* pCompleter = new QCompleter(pModel, this);
     pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
     m_pUi->profileName->setCompleter(pCompleter);

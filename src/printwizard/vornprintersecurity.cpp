@@ -307,7 +307,7 @@ QWidget* VornPrinterSecurity::firstTabStop() const
 void VornPrinterSecurity::buildLocks()
 {
     using Config = VornPrinterConfiguration;
-    const VornPrinterConfiguration& oConfiguration = m_oController.m_oConfiguration;
+    const VornPrinterConfiguration& oConfiguration = m_oController.account().oConfiguration;
     bool aLocked[LockCount];
     aLocked[LockPeriod] = !oConfiguration.valueB(Config::KEY_PERIOD_EDITABLE, true, Config::Service);
     aLocked[LockPrint] = !oConfiguration.valueB(Config::KEY_PRINTABLE_EDITABLE, true, Config::Service);
@@ -377,7 +377,7 @@ QString VornPrinterSecurity::unavailableText(int a_nLock) const
 {
     using Config = VornPrinterConfiguration;
     const QString sDefault = tr("Contactez votre administrateur pour gérer cette option");
-    const VornPrinterConfiguration& oConfiguration = m_oController.m_oConfiguration;
+    const VornPrinterConfiguration& oConfiguration = m_oController.account().oConfiguration;
     switch (a_nLock) {
     case LockPeriod:
         return oConfiguration.valueS(Config::KEY_PERIOD_ACCESS, sDefault, Config::Service);

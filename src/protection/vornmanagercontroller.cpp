@@ -63,7 +63,7 @@ bool VornManagerController::init()
     VornContainerHeader oHeader;
     const VornContainerHeader::Result eResult = VornContainerHeader::readFile(m_sContainerPath, oHeader);
     if (eResult == VornContainerHeader::Result::Ok) {
-        m_nCompanyId = oHeader.companyId;
+        account().nCompanyId = oHeader.companyId;
         m_sContentName = oHeader.contentName;
         return holdDocument();
     }
@@ -145,7 +145,7 @@ bool VornManagerController::holdDocument()
         return openAnyway(unusableFolderText(oUnusable));
     // Two copies of one document are one document on the service.
     const QByteArray oDocument =
-        QCryptographicHash::hash(QByteArray::number(m_nCompanyId) + '\n' + m_sContentName.toUtf8(),
+        QCryptographicHash::hash(QByteArray::number(account().nCompanyId) + '\n' + m_sContentName.toUtf8(),
                                  QCryptographicHash::Sha256)
             .toHex();
     m_oOpenName = oDocument + ".open";
@@ -340,9 +340,9 @@ void VornManagerController::validateOptions(bool a_bPrintable, bool a_bDownloada
 void VornManagerController::keyRetrievedForManagementSlot()
 {
     using Config = VornPrinterConfiguration;
-    const bool bOldService = VornKeyCrypto::compareVersion(m_sServerVersion, QStringLiteral("2.2.1")) <= 0;
-    const bool bProtectionAllowed = m_oConfiguration.valueB(Config::KEY_PROTECTION_LINK, false, Config::Service)
-                                    || m_oConfiguration.valueB(Config::KEY_PROTECTION_PASS, false, Config::Service);
+    const bool bOldService = VornKeyCrypto::compareVersion(account().sServerVersion, QStringLiteral("2.2.1")) <= 0;
+    const bool bProtectionAllowed = account().oConfiguration.valueB(Config::KEY_PROTECTION_LINK, false, Config::Service)
+                                    || account().oConfiguration.valueB(Config::KEY_PROTECTION_PASS, false, Config::Service);
     if (m_nSecurityMode != 0 || (bOldService && !bProtectionAllowed)
         || !VornEnlistmentContact::hasTempIdentity(m_lContacts)) {
         runInPool(&VornManagerController::finalizeUpdate);

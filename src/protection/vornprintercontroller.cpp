@@ -28,6 +28,7 @@
 #include "signin/vornprinteraccountval.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_declarationcheck.h"
+#include "webservice/vornservices_documentlist.h"
 #include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 #include "webservice/vornservices_reservedocumentid.h"
@@ -147,6 +148,16 @@ bool VornPrinterController::jobDocumentMissing() const
            == VornSafeFolder::Fault::Missing;
 }
 
+int VornPrinterController::listDocuments()
+{
+    QListStringList lRows;
+    const int nResult = VornServices_DocumentList::callService(
+        account(), lRows, [this](const QString& a_sText) { emit documentSelectListError(a_sText); });
+    if (nResult == 0)
+        emit documentSelectListDone(lRows);
+    return nResult;
+}
+
 void VornPrinterController::launch()
 {
     m_pWindow = new VornPrinterWindow(*this, true);
@@ -177,7 +188,7 @@ void VornPrinterController::releaseScreen(Screen*& a_rpScreen)
 
 void VornPrinterController::connectUserDone()
 {
-    m_sJobTitle = m_oConfiguration.filterDocumentName(m_sJobTitle);
+    m_sJobTitle = account().oConfiguration.filterDocumentName(m_sJobTitle);
     m_sTitle = m_sJobTitle;
 
     loadWatermarkConfiguration();
@@ -210,7 +221,7 @@ void VornPrinterController::settleInterruptedSending()
     // The service tells only the account that declared a document about it:
     // to another, it knows no such document, whether it holds it or not. (A
     // file of an earlier version names no account: the one signed in asks.)
-    if (!oFinding.account.isEmpty() && oFinding.account != m_sLogin) {
+    if (!oFinding.account.isEmpty() && oFinding.account != account().sLogin) {
         settleOtherAccountsSending(oFinding.account);
         return;
     }
@@ -218,7 +229,7 @@ void VornPrinterController::settleInterruptedSending()
     // there: quitting meanwhile keeps the job.
     setDeclarationUncertain(true);
     VornTasks::run([this, sContentName = oFinding.contentName, sOwnerKey = oFinding.ownerKey] {
-        const auto eResult = VornServices_DeclarationCheck::callService(this, sContentName, sOwnerKey);
+        const auto eResult = VornServices_DeclarationCheck::callService(account(), sContentName, sOwnerKey);
         QMetaObject::invokeMethod(
             this, [this, eResult] { interruptedSendingChecked(int(eResult)); }, Qt::QueuedConnection);
     });
@@ -323,7 +334,7 @@ bool VornPrinterController::takeNextJob()
         if (sJob.isEmpty())
             return false;
         readJob(sJob);
-        m_sJobTitle = m_oConfiguration.filterDocumentName(m_sJobTitle);
+        m_sJobTitle = account().oConfiguration.filterDocumentName(m_sJobTitle);
         m_sTitle = m_sJobTitle;
         // What was unknown was the job left behind, kept or given up: this
         // one has sent nothing yet.
@@ -388,7 +399,7 @@ int VornPrinterController::choose(const QString& a_sText, const QStringList& a_l
 void VornPrinterController::startWizard()
 {
     emit saveProfileVisible(false);
-    if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PRINT_TUTO, false, VornPrinterConfiguration::Local)) {
+    if (account().oConfiguration.valueB(VornPrinterConfiguration::KEY_PRINT_TUTO, false, VornPrinterConfiguration::Local)) {
         showSelectFile();
     } else {
         m_pPresScreen = new VornPrinterPres(*this, m_pWindow);
@@ -402,10 +413,10 @@ void VornPrinterController::startWizard()
 
 void VornPrinterController::applyDefaultPeriod()
 {
-    if (!m_oConfiguration.hasValue(VornPrinterConfiguration::KEY_PERIOD_DURATION, VornPrinterConfiguration::Service))
+    if (!account().oConfiguration.hasValue(VornPrinterConfiguration::KEY_PERIOD_DURATION, VornPrinterConfiguration::Service))
         return;
     const int nDays =
-        m_oConfiguration.valueI(VornPrinterConfiguration::KEY_PERIOD_DURATION, 15, VornPrinterConfiguration::Service);
+        account().oConfiguration.valueI(VornPrinterConfiguration::KEY_PERIOD_DURATION, 15, VornPrinterConfiguration::Service);
     m_oPeriodStart = QDateTime::currentDateTime();
     m_oPeriodEnd = m_oPeriodStart.addDays(nDays);
     m_oGivenPeriodStart = m_oPeriodStart;
@@ -738,10 +749,10 @@ void VornPrinterController::disconnectUser()
     m_sContentName.clear();
     m_sVersion.clear();
     m_sTitle = m_sJobTitle;
-    m_sSession.clear();
-    m_bServerKeyKnown = false;
-    m_sIdentityNonce.clear();
-    m_sCertificateThumbprint.clear();
+    account().sSession.clear();
+    account().bServerKeyKnown = false;
+    account().sIdentityNonce.clear();
+    account().sCertificateThumbprint.clear();
 
     emit disconnectVisible(false);
     updateWindowTitle();

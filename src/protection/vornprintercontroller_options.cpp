@@ -45,9 +45,9 @@ void takeFromProfile(Record& a_oCurrent, const Record& a_oProfile)
 void VornPrinterController::loadWatermarkConfiguration()
 {
     sWatermarkProperties& r = m_oWatermarkProperties;
-    r.Enabled = m_oConfiguration.hasConfigurationGroup(Config::KEY_WATERMARK_OBJECT);
+    r.Enabled = account().oConfiguration.hasConfigurationGroup(Config::KEY_WATERMARK_OBJECT);
     if (r.Enabled) {
-        const VornPrinterConfiguration& c = m_oConfiguration;
+        const VornPrinterConfiguration& c = account().oConfiguration;
         r.Text = c.valueS(Config::KEY_WATERMARK_TEXT, QString(), kService);
         r.TextSize = c.valueI(Config::KEY_WATERMARK_TEXTSIZE, 32, kService);
         r.Font = c.valueS(Config::KEY_WATERMARK_TEXTFONT, QStringLiteral("Arial"), kService);
@@ -70,9 +70,9 @@ void VornPrinterController::loadWatermarkConfiguration()
 void VornPrinterController::loadPrintTextConfiguration()
 {
     sPrintTextProperties& r = m_oPrintTextProperties;
-    r.Enabled = m_oConfiguration.hasConfigurationGroup(Config::KEY_PRINTTEXT_OBJECT);
+    r.Enabled = account().oConfiguration.hasConfigurationGroup(Config::KEY_PRINTTEXT_OBJECT);
     if (r.Enabled) {
-        const VornPrinterConfiguration& c = m_oConfiguration;
+        const VornPrinterConfiguration& c = account().oConfiguration;
         r.Text = c.valueS(Config::KEY_PRINTTEXT_TEXT, QString(), kService);
         r.TextUser = c.valueS(Config::KEY_PRINTTEXT_TEXTUSER, QString(), kService);
         r.TextDate = c.valueS(Config::KEY_PRINTTEXT_TEXTDATE, QString(), kService);
@@ -100,9 +100,9 @@ void VornPrinterController::loadPrintTextConfiguration()
 void VornPrinterController::loadInfoFilterConfiguration()
 {
     sInfoFilterProperties& r = m_oInfoFilterProperties;
-    r.Enabled = m_oConfiguration.hasConfigurationGroup(Config::KEY_INFOFILTER_OBJECT);
+    r.Enabled = account().oConfiguration.hasConfigurationGroup(Config::KEY_INFOFILTER_OBJECT);
     if (r.Enabled) {
-        const VornPrinterConfiguration& c = m_oConfiguration;
+        const VornPrinterConfiguration& c = account().oConfiguration;
         r.Model = c.valueI(Config::KEY_INFOFILTER_MODEL, 0, kService);
         r.Datas = c.valueI(Config::KEY_INFOFILTER_DATAS, -1, kService);
         r.TextColor = c.valueI(Config::KEY_INFOFILTER_TEXTCOLOR, -1, kService);
@@ -116,7 +116,7 @@ void VornPrinterController::loadInfoFilterConfiguration()
 
 void VornPrinterController::loadConfiguration()
 {
-    const VornPrinterConfiguration& c = m_oConfiguration;
+    const VornPrinterConfiguration& c = account().oConfiguration;
     // A resolution of 0 would bring every image down to a few pixels.
     m_nImageResolution = VornPrinterQuality::withinRange(c.valueI(Config::KEY_DOCUMENT_QUALITY, 210, Config::Both));
     m_nGivenImageResolution = m_nImageResolution;
@@ -128,7 +128,7 @@ void VornPrinterController::loadConfiguration()
 void VornPrinterController::startingRights(bool& a_bPrintable, bool& a_bDownloadable) const
 {
     // What loadConfiguration() gives.
-    const VornPrinterConfiguration& c = m_oConfiguration;
+    const VornPrinterConfiguration& c = account().oConfiguration;
     a_bDownloadable = c.valueB(Config::KEY_DOWNLOADABLE_DEFAULT, true, kService);
     a_bPrintable = c.valueB(Config::KEY_PRINTABLE_DEFAULT, true, kService);
 }

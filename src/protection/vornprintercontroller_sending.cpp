@@ -79,9 +79,9 @@ void VornPrinterController::finalizeVornGeneration()
     using Config = VornPrinterConfiguration;
     bool bStop = false;
     if (m_nFinalizationStep == 0) {
-        const qint64 nMaximum = m_oConfiguration.valueL(Config::KEY_MAX_UPLOAD_SIZE, -1, Config::Service);
+        const qint64 nMaximum = account().oConfiguration.valueL(Config::KEY_MAX_UPLOAD_SIZE, -1, Config::Service);
         if (containerSize() > nMaximum) {
-            emit vornFileTooBig(m_oConfiguration.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service),
+            emit vornFileTooBig(account().oConfiguration.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service),
                                 nMaximum);
             bStop = true;
         } else {
@@ -143,7 +143,7 @@ void VornPrinterController::updateDocumentStep()
         VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
         const int nWorking = m_pSpool->workingFolder(eFault);
         if (!m_bDeclarationUncertain
-            && !VornPendingDeclaration::write(nWorking, m_sJobName, m_sContentName, ownerWrappedKey(), m_sLogin)) {
+            && !VornPendingDeclaration::write(nWorking, m_sJobName, m_sContentName, ownerWrappedKey(), account().sLogin)) {
             emit vornFinalizationError(tr("Erreur lors de l'écriture dans le dossier d'impression : le document n'a "
                                           "pas été envoyé."));
             return;
@@ -250,7 +250,7 @@ bool VornPrinterController::prepareIODevice(QString& a_sError)
         return false;
     }
     m_pIODevice = new VornIODevice(sContainer);
-    if (!m_pIODevice->prepare(m_oUserKey)) {
+    if (!m_pIODevice->prepare(account().oUserKey)) {
         a_sError = m_pIODevice->errorString();
         destroyIODevice();
         return false;

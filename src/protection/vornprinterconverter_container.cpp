@@ -320,8 +320,8 @@ SecByteBlock VornPrinterConverter::containerHeader(int a_nKind, const QString& a
 int VornPrinterConverter::generateHeader()
 {
     const VornPrinterController& c = *m_pController;
-    m_oHeader = containerHeader(CONTAINER_KIND_PRINT, KSWebServiceUtilities::serverUrl(c.m_oConfiguration),
-                                c.m_nCompanyId, QString(), c.m_sContentName, nextVersion(c.m_sVersion));
+    m_oHeader = containerHeader(CONTAINER_KIND_PRINT, KSWebServiceUtilities::serverUrl(c.account().oConfiguration),
+                                c.account().nCompanyId, QString(), c.m_sContentName, nextVersion(c.m_sVersion));
     return 0;
 }
 

@@ -329,7 +329,7 @@ void VornAlternateSecurity::showStartingState()
 {
     // A service that asks for an account and a password hides the choice:
     // only the password is left to give.
-    if (m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
+    if (m_pController->account().oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
                                                VornPrinterConfiguration::Service)) {
         for (QWidget* pWidget : m_pUi->container->findChildren<QWidget*>()) {
             if (pWidget->objectName().startsWith(QLatin1String("protect")))
@@ -359,7 +359,7 @@ void VornAlternateSecurity::startOnControllerMode()
     const bool bOffered = nMode > 0 && nMode < lModes.size() && !lModes.at(nMode)->isHidden();
     if (bOffered)
         lModes.at(nMode)->setChecked(true);
-    const bool bForced = m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD,
+    const bool bForced = m_pController->account().oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD,
                                                                 false, VornPrinterConfiguration::Service);
     if ((nMode == 1 || nMode == 2) && (bOffered || bForced) && !m_pController->m_sContentPassword.isEmpty()) {
         m_pUi->passEdit->setText(m_pController->m_sContentPassword);
@@ -415,14 +415,14 @@ void VornAlternateSecurity::nameForAssistiveTechnology()
 
 bool VornAlternateSecurity::passModesOffered() const
 {
-    return VornKeyCrypto::compareVersion(m_pController->m_sServerVersion, QStringLiteral("2.2.1")) > 0 ||
-           m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PROTECTION_PASS, false,
+    return VornKeyCrypto::compareVersion(m_pController->account().sServerVersion, QStringLiteral("2.2.1")) > 0 ||
+           m_pController->account().oConfiguration.valueB(VornPrinterConfiguration::KEY_PROTECTION_PASS, false,
                                                   VornPrinterConfiguration::Service);
 }
 
 bool VornAlternateSecurity::linkModeOffered() const
 {
-    return m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PROTECTION_LINK, false,
+    return m_pController->account().oConfiguration.valueB(VornPrinterConfiguration::KEY_PROTECTION_LINK, false,
                                                   VornPrinterConfiguration::Service);
 }
 

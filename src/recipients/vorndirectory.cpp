@@ -371,7 +371,7 @@ void VornDirectory::showStartState()
     m_pUi->pageError->hide();
 
     using Config = VornPrinterConfiguration;
-    if (controller->m_oConfiguration.valueB(Config::KEY_INFO_DEFAULT_TEAM, true, Config::Service))
+    if (controller->account().oConfiguration.valueB(Config::KEY_INFO_DEFAULT_TEAM, true, Config::Service))
         srcMenu->hideTeam();
 
     updateSrcSortText();
@@ -524,7 +524,7 @@ void VornDirectory::updateData()
             QMutexLocker oLock(&pLoad->mutex);
             nTotal = pLoad->total;
         }
-        const int nResult = VornServices_DirectoryContacts::callService(pController, lQuery, lEntries, nTotal, sError);
+        const int nResult = VornServices_DirectoryContacts::callService(pController->account(), lQuery, lEntries, nTotal, sError);
         QMutexLocker oLock(&pLoad->mutex);
         pLoad->entries = lEntries;
         pLoad->total = nTotal;

@@ -108,7 +108,7 @@ VornEnlistment::VornEnlistment(VornController& a_oController, QWidget* a_pParent
 {
     qRegisterMetaType<VornEnlistmentContactList>("kestrane::VornEnlistmentContactList");
     KSUtilities::adjust(this);
-    m_bFreeAccount = m_oController.m_oConfiguration.valueB(VornPrinterConfiguration::KEY_IS_FREE_ACCOUNT, true,
+    m_bFreeAccount = m_oController.account().oConfiguration.valueB(VornPrinterConfiguration::KEY_IS_FREE_ACCOUNT, true,
                                                             VornPrinterConfiguration::Service);
 
     connect(&m_oCompletionTimer, &QTimer::timeout, this, &VornEnlistment::autocompleteService);
@@ -941,7 +941,7 @@ void VornEnlistment::askCompanies(int a_nChoice, const QStringList& a_lNames)
         Answers mAnswers;
         for (const QString& sName : a_lNames) {
             VornEnlistmentContact oAsked(sName, -1, false);
-            mAnswers.insert(sName.toCaseFolded(), VornServices_IsFromSameCompany::companyOf(pController, &oAsked));
+            mAnswers.insert(sName.toCaseFolded(), VornServices_IsFromSameCompany::companyOf(pController->account(), &oAsked));
         }
         return mAnswers;
     }));
@@ -1033,7 +1033,7 @@ void VornEnlistment::clearContactList()
     m_lRecipients.clear();
     widget<QTreeWidget>(ContactList)->clear();
     if (!pOwner)
-        pOwner = new VornEnlistmentContact(m_oController.m_sLogin, true);
+        pOwner = new VornEnlistmentContact(m_oController.account().sLogin, true);
     addContactMail({pOwner});
     checkContactList();
 }

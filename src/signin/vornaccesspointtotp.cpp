@@ -1,6 +1,7 @@
 #include "vornaccesspointtotp.h"
 #include "ui_vornaccesspointtotp.h"
 
+#include "app/vorncontroller.h"
 #include "core/vorntasks.h"
 #include "signin/vornlostpassword.h"
 #include "webservice/vornservices_verifytotp.h"
@@ -83,7 +84,7 @@ void VornAccessPointTOTP::validate()
     const bool bPasswordless = m_bPasswordless;
     m_oWatcher.setFuture(VornTasks::run([pController, sCode, bPasswordless]() {
         sResult oResult;
-        oResult.nResult = VornServices_VerifyTOTP::callService(pController, sCode, bPasswordless, oResult.bInvalidCode,
+        oResult.nResult = VornServices_VerifyTOTP::callService(pController->account(), sCode, bPasswordless, oResult.bInvalidCode,
                                                                oResult.sError);
         return oResult;
     }));

@@ -57,7 +57,7 @@ VornAccessTwoFactorTOTP::VornAccessTwoFactorTOTP(VornController& a_oController, 
     // The panel's corners are rounded: nothing is drawn outside them.
     KSUtilities::roundWindowCorners(this, 3);
 
-    m_pUi->login->setText(m_oController.m_sLogin);
+    m_pUi->login->setText(m_oController.account().sLogin);
     if (m_pPassword)
         m_pUi->password->setPwd(m_pPassword);
 
@@ -113,10 +113,10 @@ void VornAccessTwoFactorTOTP::validate()
     m_oWatcher.setFuture(VornTasks::run([pController, sServerUrl, sCode, pPassword, bPasswordless]() {
         sResult oResult;
         if (bPasswordless)
-            oResult.nResult = VornServices_UserIdentityPKI::callService(pController, sServerUrl, QString(), false,
+            oResult.nResult = VornServices_UserIdentityPKI::callService(pController->account(), sServerUrl, {}, false,
                                                                         oResult.sError, sCode);
         else
-            oResult.nResult = VornServices_UserIdentity::callService(pController, sServerUrl, QString(),
+            oResult.nResult = VornServices_UserIdentity::callService(pController->account(), sServerUrl, {},
                                                                      reinterpret_cast<const char*>(pPassword->data()),
                                                                      false, oResult.sError, sCode);
         return oResult;

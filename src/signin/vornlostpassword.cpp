@@ -89,7 +89,7 @@ void VornLostPassword::validate()
     VornController* pController = &m_oController;
     m_oWatcher.setFuture(VornTasks::run([pController, sMail]() {
         sResult oResult;
-        oResult.nResult = VornServices_ResetPassword::callService(pController, sMail, oResult.sError);
+        oResult.nResult = VornServices_ResetPassword::callService(pController->account(), sMail, oResult.sError);
         return oResult;
     }));
 }

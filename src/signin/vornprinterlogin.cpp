@@ -345,7 +345,7 @@ void VornPrinterLogin::forgottenPassword()
 
 void VornPrinterLogin::createAccount()
 {
-    const QString sAddress = m_oController.m_oConfiguration.valueS(
+    const QString sAddress = m_oController.account().oConfiguration.valueS(
         VornPrinterConfiguration::KEY_BASE_URL, VornPrinterConfiguration::API_BASE_URL, VornPrinterConfiguration::Local);
     const QString sLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
     const QString sPage = (sLanguage == QLatin1String("fr") || sLanguage == QLatin1String("FR"))

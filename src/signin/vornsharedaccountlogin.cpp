@@ -177,8 +177,8 @@ void VornSharedAccountLogin::check()
                 return oResult;
             }
         }
-        oResult.nResult = VornServices_SharedAccountLogin::callService(pController, QString::fromStdString(pPerson->login),
-                                                                       sProof, oResult.sError);
+        oResult.nResult = VornServices_SharedAccountLogin::callService(
+            pController->account(), QString::fromStdString(pPerson->login), sProof, oResult.sError);
         return oResult;
     }));
 }

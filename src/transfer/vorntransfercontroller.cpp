@@ -274,9 +274,9 @@ void VornTransferController::disconnectUser()
     m_lContacts.clear();
     m_sMailNote.clear();
     m_sContentName.clear();
-    m_sSession.clear();
-    m_bServerKeyKnown = false;
-    m_sCertificateThumbprint.clear();
+    account().sSession.clear();
+    account().bServerKeyKnown = false;
+    account().sCertificateThumbprint.clear();
 
     emit disconnectVisible(false);
     if (m_pWindow)

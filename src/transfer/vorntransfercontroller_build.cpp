@@ -422,9 +422,9 @@ bool VornTransferController::encryptFiles(VornDescriptorOutput& a_roStream)
     // The plain archive is not needed any more.
     removeArchive();
     using Config = VornPrinterConfiguration;
-    const qint64 nMaximum = m_oConfiguration.valueL(Config::KEY_MAX_UPLOAD_SIZE, -1, Config::Service);
+    const qint64 nMaximum = account().oConfiguration.valueL(Config::KEY_MAX_UPLOAD_SIZE, -1, Config::Service);
     if (workFileSize() > nMaximum) {
-        emit vornFileTooBig(m_oConfiguration.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service), nMaximum);
+        emit vornFileTooBig(account().oConfiguration.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service), nMaximum);
         return false;
     }
     m_nStep = 6;
@@ -468,8 +468,8 @@ bool VornTransferController::protectContentKeys()
 int VornTransferController::generateHeader(qint64& a_rnOffset, std::ostream& a_roStream)
 {
     CryptoPP::SecByteBlock oHeader = VornPrinterConverter::containerHeader(
-        VornPrinterConverter::CONTAINER_KIND_TRANSFER, KSWebServiceUtilities::serverUrl(m_oConfiguration),
-        m_nCompanyId, m_sCompany, m_sContentName, m_sVersion);
+        VornPrinterConverter::CONTAINER_KIND_TRANSFER, KSWebServiceUtilities::serverUrl(account().oConfiguration),
+        account().nCompanyId, account().sCompany, m_sContentName, m_sVersion);
     a_roStream.write(reinterpret_cast<const char*>(oHeader.data()), std::streamsize(oHeader.size()));
     a_rnOffset += qint64(oHeader.size());
     return 0;

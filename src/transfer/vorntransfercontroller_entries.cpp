@@ -33,18 +33,18 @@ QString listOf(const QStringList& a_lNames)
 
 qint64 VornTransferController::maxFileSize(qint64 a_nDefault) const
 {
-    return m_oConfiguration.valueL(VornPrinterConfiguration::KEY_MAX_FILE_SIZE, a_nDefault,
+    return account().oConfiguration.valueL(VornPrinterConfiguration::KEY_MAX_FILE_SIZE, a_nDefault,
                                    VornPrinterConfiguration::Service);
 }
 
 qint64 VornTransferController::maxUploadSize() const
 {
-    return m_oConfiguration.valueL(VornPrinterConfiguration::KEY_MAX_UPLOAD_SIZE, 0, VornPrinterConfiguration::Service);
+    return account().oConfiguration.valueL(VornPrinterConfiguration::KEY_MAX_UPLOAD_SIZE, 0, VornPrinterConfiguration::Service);
 }
 
 qint64 VornTransferController::estimateOf(qint64 a_nFilesSize) const
 {
-    const QString sServer = m_oConfiguration.valueS(VornPrinterConfiguration::KEY_BASE_URL,
+    const QString sServer = account().oConfiguration.valueS(VornPrinterConfiguration::KEY_BASE_URL,
                                                     VornPrinterConfiguration::API_BASE_URL,
                                                     VornPrinterConfiguration::Local);
     return a_nFilesSize + sServer.length() + ESTIMATE_OVERHEAD;
@@ -182,7 +182,7 @@ void VornTransferController::connectUserDone()
         m_sTitle = getFirstFilename();
     updateWindowTitle();
     // The sender is never a recipient of his own transfer.
-    while (VornEnlistmentContact* pSelf = VornEnlistmentContact::findContact(m_lContacts, m_sLogin))
+    while (VornEnlistmentContact* pSelf = VornEnlistmentContact::findContact(m_lContacts, account().sLogin))
         VornEnlistmentContact::removeContact(pSelf, m_lContacts);
 
     qDeleteAll(m_lEntries);
@@ -220,7 +220,7 @@ void VornTransferController::walkEnded(qint64 a_nTotal, bool a_bTooLarge)
     const qint64 nEstimate = estimateOf(a_nTotal);
     m_bWide = isWide(nEstimate);
     if (isOverUploadLimit(nEstimate)) {
-        const bool bFree = m_oConfiguration.valueB(VornPrinterConfiguration::KEY_IS_FREE_ACCOUNT, true,
+        const bool bFree = account().oConfiguration.valueB(VornPrinterConfiguration::KEY_IS_FREE_ACCOUNT, true,
                                                    VornPrinterConfiguration::Service);
         m_pExceedScreen = new VornTransferExceed(*this, bFree, maxUploadSize(), m_pWindow);
         m_pWindow->setScreen(m_pExceedScreen);
@@ -249,7 +249,7 @@ void VornTransferController::walkEnded(qint64 a_nTotal, bool a_bTooLarge)
 
 void VornTransferController::showFirstScreen()
 {
-    if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false, VornPrinterConfiguration::Local)) {
+    if (account().oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false, VornPrinterConfiguration::Local)) {
         showSelectFile();
     } else {
         m_pPresScreen = new VornTransferPres(*this, m_pWindow);

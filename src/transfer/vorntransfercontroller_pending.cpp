@@ -86,7 +86,7 @@ bool VornTransferController::keepPendingDeclaration()
     // run's claim.
     if (m_nPendingFolder < 0
         || !VornPendingDeclaration::write(m_nPendingFolder, m_sRecordBase, m_sContentName, ownerWrappedKey(),
-                                          m_sLogin, &m_oPendingHold)) {
+                                          account().sLogin, &m_oPendingHold)) {
         fail(recordNotWrittenText());
         return false;
     }
@@ -336,7 +336,7 @@ void VornTransferController::settleNextRecord()
             continue;
         }
         // Only the account that declared it can ask the service about it.
-        if (!oFinding.account.isEmpty() && oFinding.account != m_sLogin) {
+        if (!oFinding.account.isEmpty() && oFinding.account != account().sLogin) {
             if (!sendAnyway(otherAccountText(oFinding.account)))
                 return;
             // The record stays until this sending is taken.
@@ -349,7 +349,7 @@ void VornTransferController::settleNextRecord()
         m_bSettlingUnsure = eFound == Found::Unsure;
         m_oSettlingHold = std::move(oFinding.hold);
         VornTasks::run([this, sContentName = oFinding.contentName, sOwnerKey = oFinding.ownerKey] {
-            const auto eResult = VornServices_DeclarationCheck::callService(this, sContentName, sOwnerKey);
+            const auto eResult = VornServices_DeclarationCheck::callService(account(), sContentName, sOwnerKey);
             QMetaObject::invokeMethod(
                 this, [this, eResult] { pendingTransferChecked(int(eResult)); }, Qt::QueuedConnection);
         });

@@ -66,8 +66,8 @@ void VornTransferIODevice::digestAndSign()
 
     // The signed message is the digest itself.
     QString sSignature;
-    if (!KSRequestSignature::isUsable(m_roController.m_oUserKey)
-        || !KSRequestSignature::sign(m_roController.m_oUserKey, oDigest, sSignature))
+    if (!KSRequestSignature::isUsable(m_roController.account().oUserKey)
+        || !KSRequestSignature::sign(m_roController.account().oUserKey, oDigest, sSignature))
         return;
     const QByteArray oSignature = QByteArray::fromBase64(sSignature.toLatin1());
     m_oSignature.Assign(reinterpret_cast<const CryptoPP::byte*>(oSignature.constData()), size_t(oSignature.size()));

@@ -1,7 +1,7 @@
 #include "webservice/ksproxyscript.h"
 
-#include "app/vorncontroller.h"
 #include "webservice/ksproxypac.h"
+#include "webservice/ksrunningrequests.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include <QFile>
@@ -45,9 +45,9 @@ bool fetchScript(VornPrinterConfiguration& a_oConfiguration, const QString& a_sA
     KSWebServiceUtilities oFetch(a_sAddress, a_oConfiguration);
     oFetch.setSkipProxy(true);
     oFetch.setInactivityTimeout(a_nTimeoutMs);
-    VornController::lockWSU(true, oFetch);
+    KSRunningRequests::add(oFetch);
     const int nResult = oFetch.callSync();
-    VornController::lockWSU(false, oFetch);
+    KSRunningRequests::remove(oFetch);
     if (nResult != 2)
         return false;
     a_sText = oFetch.getAnswer();

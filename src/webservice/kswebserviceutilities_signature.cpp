@@ -1,11 +1,11 @@
 // The signed-call operations of a request: nonce, canonical text, signature,
 // and the check of a signed answer.
-#include "app/vorncontroller.h"
 #include "core/vorncryptoutil.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrequestsignature.h"
+#include "webservice/ksrunningrequests.h"
 
 namespace kestrane {
 
@@ -24,9 +24,9 @@ int KSWebServiceUtilities::nonce(const QString& a_sUrl, const CryptoPP::RSAFunct
     KSWebServiceUtilities oNonceRequest(a_sUrl, m_oConfiguration);
     oNonceRequest.addHeader(kSessionHeader, m_mHeaders.value(kSessionHeader));
     // Listed like every exchange, so that quitting stops it at once.
-    VornController::lockWSU(true, oNonceRequest);
+    KSRunningRequests::add(oNonceRequest);
     const int nTransport = oNonceRequest.callSync();
-    VornController::lockWSU(false, oNonceRequest);
+    KSRunningRequests::remove(oNonceRequest);
     if (nTransport != 2) {
         m_nResultCode = nTransport;
         return m_nResultCode;

@@ -105,7 +105,7 @@ QString VornPrinterFileUploader::errorText(int a_nResultCode)
 void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornController* a_pController)
 {
     m_pDevice = a_pDevice;
-    VornPrinterConfiguration& oConfiguration = a_pController->m_oConfiguration;
+    VornPrinterConfiguration& oConfiguration = a_pController->account().oConfiguration;
     // The name comes from the service and becomes part of the path: anything
     // but the characters of its names could change which resource is written.
     if (!isValidContentName(a_pController->m_sContentName)) {
@@ -126,7 +126,7 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
         VornChunkRequest oRequest(a_oConnection, oConfiguration, sUrl);
         // The service knows the sender by the session alone; the body is not a
         // form and carries no request signature.
-        QByteArray oSession = a_pController->m_sSession.toUtf8();
+        QByteArray oSession = a_pController->account().sSession.toUtf8();
         oRequest.addHeader("session", oSession);
         VornCryptoUtil::wipe(oSession);
         oRequest.setInactivityTimeout(m_nInactivityTimeoutMs);
@@ -162,7 +162,7 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
     }
     // The service answered: it has the whole chunk.
     chunkProgress(a_pDevice->m_nSent);
-    treatAnswer(sAnswer, a_pController->m_oServerKey);
+    treatAnswer(sAnswer, a_pController->account().oServerKey);
 }
 
 void VornPrinterFileUploader::chunkProgress(qint64 a_nDone)

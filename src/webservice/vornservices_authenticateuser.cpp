@@ -1,6 +1,7 @@
 #include "vornservices_authenticateuser.h"
 
-#include "app/vorncontroller.h"
+#include "core/vornkeycrypto.h"
+#include "core/vornmachineid.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrequestsignature.h"
 #include "webservice/kswebserviceutilities.h"
@@ -14,38 +15,29 @@ constexpr int kDefaultContentScryptCost = 1024;
 
 } // namespace
 
-int VornServices_AuthenticateUser::callService(VornController* a_pController, bool& a_bSharedAccount,
-                                               std::vector<sSharedUser>& a_vSharedUsers, const char* a_sPassword)
+VornCallOutcome VornServices_AuthenticateUser::authenticate(VornAccount& a_oAccount, const QString& a_sContentName,
+                                                            const char* a_sPassword, const Report& a_fReport,
+                                                            Result& a_rResult)
 {
-    const VornCallOutcome oOutcome = authenticate(a_pController, a_bSharedAccount, a_vSharedUsers, a_sPassword);
-    if (oOutcome.isTaken())
-        return 0;
-    if (oOutcome.isUnknown() && !oOutcome.text().isEmpty())
-        emit a_pController->connectUserError(oOutcome.text());
-    return 1;
-}
-
-VornCallOutcome VornServices_AuthenticateUser::authenticate(VornController* a_pController, bool& a_bSharedAccount,
-                                                            std::vector<sSharedUser>& a_vSharedUsers,
-                                                            const char* a_sPassword)
-{
-    const QString sLoginHex = hexText(a_pController->m_sLogin);
-    const QString sDevice = sLoginHex + '/' + a_pController->getHardwareId();
-    VornServices_AuthenticateUser oCall(a_pController, QStringLiteral("/account/vornpass/authenticate/") + sDevice,
-                                        a_bSharedAccount, a_vSharedUsers,
-                                        a_pController->generatePasswordScrypt(sLoginHex.toLatin1(), a_sPassword),
-                                        sDevice);
+    const QString sLoginHex = hexText(a_oAccount.sLogin);
+    const QString sDevice = sLoginHex + '/' + VornMachineId::getHardwareId(a_oAccount.oConfiguration);
+    a_rResult = Result();
+    VornServices_AuthenticateUser oCall(a_oAccount, QStringLiteral("/account/vornpass/authenticate/") + sDevice,
+                                        a_sContentName,
+                                        VornKeyCrypto::generatePasswordScrypt(sLoginHex.toLatin1(), a_sPassword),
+                                        sDevice, a_fReport, a_rResult);
     return oCall.callTellingRefusal();
 }
 
-VornServices_AuthenticateUser::VornServices_AuthenticateUser(VornController* a_pController, QString a_sPath,
-                                                             bool& a_bSharedAccount,
-                                                             std::vector<sSharedUser>& a_vSharedUsers,
-                                                             QString a_sPasswordDigest, QString a_sSignString)
-    : VornServices_Base(a_pController, std::move(a_sPath))
-    , m_bSharedAccount(a_bSharedAccount)
-    , m_vSharedUsers(a_vSharedUsers)
+VornServices_AuthenticateUser::VornServices_AuthenticateUser(VornAccount& a_oAccount, QString a_sPath,
+                                                             QString a_sContentName, QString a_sPasswordDigest,
+                                                             QString a_sSignString, Report a_fReport,
+                                                             Result& a_rResult)
+    : VornServices_Base(a_oAccount, std::move(a_sPath))
+    , m_sContentName(std::move(a_sContentName))
     , m_sPasswordDigest(std::move(a_sPasswordDigest))
+    , m_fReport(std::move(a_fReport))
+    , m_rResult(a_rResult)
 {
     // The identity nonce, signed below, already makes the request fresh.
     m_bNonce = false;
@@ -60,21 +52,21 @@ VornServices_AuthenticateUser::~VornServices_AuthenticateUser()
 int VornServices_AuthenticateUser::setPostParams(KSWebServiceUtilities& a_oRequest)
 {
     QString sProof;
-    if (!KSRequestSignature::sign(m_pController->m_oUserKey, m_pController->m_sIdentityNonce.toUtf8(), sProof)) {
+    if (!KSRequestSignature::sign(m_rAccount.oUserKey, m_rAccount.sIdentityNonce.toUtf8(), sProof)) {
         // No private key to prove (a sign-in without one): said, not sent.
         emitError(KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
         return 1;
     }
     a_oRequest.addPostParam(QStringLiteral("signaturevp"), sProof);
-    if (!m_pController->m_sContentName.isEmpty())
-        a_oRequest.addPostParam(QStringLiteral("contentname"), m_pController->m_sContentName);
+    if (!m_sContentName.isEmpty())
+        a_oRequest.addPostParam(QStringLiteral("contentname"), m_sContentName);
     a_oRequest.addPostParam(QStringLiteral("passwordDigest"), m_sPasswordDigest);
     return 0;
 }
 
 void VornServices_AuthenticateUser::emitError(QString a_sMessage)
 {
-    emit m_pController->connectUserError(a_sMessage);
+    report(m_fReport, a_sMessage);
 }
 
 int VornServices_AuthenticateUser::treatResponse(rapidjson::Document& a_oAnswer)
@@ -84,9 +76,9 @@ int VornServices_AuthenticateUser::treatResponse(rapidjson::Document& a_oAnswer)
             emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
             return 1;
         }
-        m_pController->m_nSecurityMode = 1;
-        m_pController->m_sContentHashSalt = KSJsonAnswer::string(a_oAnswer, "content_hash_salt");
-        m_pController->m_nContentScryptCost =
+        m_rResult.bContentPassword = true;
+        m_rResult.sContentHashSalt = KSJsonAnswer::string(a_oAnswer, "content_hash_salt");
+        m_rResult.nContentScryptCost =
             KSJsonAnswer::integer(a_oAnswer, "content_scrypt_iterations", kDefaultContentScryptCost);
     }
 
@@ -113,9 +105,9 @@ int VornServices_AuthenticateUser::treatResponse(rapidjson::Document& a_oAnswer)
         oPerson.login = KSJsonAnswer::string(oUser, "login").toStdString();
         oPerson.salt = KSJsonAnswer::string(oUser, "salt").toStdString();
         oPerson.authMode = nMode;
-        m_vSharedUsers.push_back(std::move(oPerson));
+        m_rResult.vSharedUsers.push_back(std::move(oPerson));
     }
-    m_bSharedAccount = true;
+    m_rResult.bSharedAccount = true;
     return 0;
 }
 

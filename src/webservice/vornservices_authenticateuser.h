@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/vornaccount.h"
 #include "webservice/vornservices_base.h"
 
 #include <vector>
 
 namespace kestrane {
-
-struct sSharedUser;
 
 // "/account/vornpass/authenticate/<login hex>/<machine>": ends a password
 // sign-in. Proves the private key (a signature of the identity nonce, the
@@ -16,16 +15,29 @@ struct sSharedUser;
 class VornServices_AuthenticateUser : public VornServices_Base
 {
 public:
-    // 0 on success, 1 after a report through the controller's connectUserError.
-    static int callService(VornController* a_pController, bool& a_bSharedAccount,
-                           std::vector<sSharedUser>& a_vSharedUsers, const char* a_sPassword);
-    // The same call, a refusal told, an unknown outcome left to the caller.
-    static VornCallOutcome authenticate(VornController* a_pController, bool& a_bSharedAccount,
-                                        std::vector<sSharedUser>& a_vSharedUsers, const char* a_sPassword);
+    // What a taken answer tells.
+    struct Result
+    {
+        // The content (a_sContentName) is protected by a content password,
+        // proved with this salt and scrypt cost (1024 unless the answer
+        // gives another).
+        bool bContentPassword = false;
+        QString sContentHashSalt;
+        int nContentScryptCost = 1024;
+        // A shared account, and the persons behind it.
+        bool bSharedAccount = false;
+        std::vector<sSharedUser> vSharedUsers;
+    };
 
-    VornServices_AuthenticateUser(VornController* a_pController, QString a_sPath, bool& a_bSharedAccount,
-                                  std::vector<sSharedUser>& a_vSharedUsers, QString a_sPasswordDigest,
-                                  QString a_sSignString);
+    // Authenticates the account's identity, for the content a_sContentName
+    // when there is one: a refusal told through a_fReport, an unknown
+    // outcome left to the caller; a_rResult filled once taken.
+    static VornCallOutcome authenticate(VornAccount& a_oAccount, const QString& a_sContentName,
+                                        const char* a_sPassword, const Report& a_fReport, Result& a_rResult);
+
+    VornServices_AuthenticateUser(VornAccount& a_oAccount, QString a_sPath, QString a_sContentName,
+                                  QString a_sPasswordDigest, QString a_sSignString, Report a_fReport,
+                                  Result& a_rResult);
     ~VornServices_AuthenticateUser() override;
 
 protected:
@@ -34,9 +46,10 @@ protected:
     int treatResponse(rapidjson::Document& a_oAnswer) override;
 
 private:
-    bool& m_bSharedAccount;
-    std::vector<sSharedUser>& m_vSharedUsers;
+    QString m_sContentName;
     QString m_sPasswordDigest;
+    Report m_fReport;
+    Result& m_rResult;
 };
 
 } // namespace kestrane

@@ -1,6 +1,7 @@
 #include "vornservices_base.h"
 
 #include "app/vorncontroller.h"
+#include "core/vornaccount.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrunningrequests.h"
 #include "webservice/kswebserviceutilities.h"
@@ -12,11 +13,17 @@
 
 namespace kestrane {
 
-VornServices_Base::VornServices_Base(VornController* a_pController, QString a_sPath)
-    : m_pController(a_pController)
-    , m_sServerUrl(KSWebServiceUtilities::serverUrl(a_pController->m_oConfiguration))
+VornServices_Base::VornServices_Base(VornAccount& a_oAccount, QString a_sPath)
+    : m_rAccount(a_oAccount)
+    , m_sServerUrl(KSWebServiceUtilities::serverUrl(a_oAccount.oConfiguration))
     , m_sPath(std::move(a_sPath))
 {
+}
+
+VornServices_Base::VornServices_Base(VornController* a_pController, QString a_sPath)
+    : VornServices_Base(a_pController->account(), std::move(a_sPath))
+{
+    m_pController = a_pController;
 }
 
 VornServices_Base::~VornServices_Base() = default;
@@ -33,9 +40,9 @@ QString VornServices_Base::hexText(const QString& a_sText)
 
 int VornServices_Base::runRequest(KSWebServiceUtilities& a_oRequest)
 {
-    VornController::lockWSU(true, a_oRequest);
+    KSRunningRequests::add(a_oRequest);
     const int nResult = a_oRequest.callSync();
-    VornController::lockWSU(false, a_oRequest);
+    KSRunningRequests::remove(a_oRequest);
     return nResult;
 }
 
@@ -50,6 +57,14 @@ bool VornServices_Base::reportByName(VornController* a_pController, const QStrin
         return false;
     QMetaObject::invokeMethod(a_pController, a_sMethod.toLatin1().constData(), Qt::DirectConnection,
                               Q_ARG(QString, a_sText));
+    return true;
+}
+
+bool VornServices_Base::report(const Report& a_fReport, const QString& a_sText)
+{
+    if (!a_fReport)
+        return false;
+    a_fReport(a_sText);
     return true;
 }
 
@@ -102,11 +117,10 @@ VornCallOutcome VornServices_Base::callTellingRefusal()
     return oOutcome;
 }
 
-void VornServices_Base::needServiceKey(VornController* a_pController)
+void VornServices_Base::needServiceKey(VornAccount& a_oAccount)
 {
-    if (!a_pController->m_bServerKeyKnown)
-        VornServices_ServerPublicKey::callService(
-            a_pController, KSWebServiceUtilities::serverUrl(a_pController->m_oConfiguration), QString());
+    if (!a_oAccount.bServerKeyKnown)
+        VornServices_ServerPublicKey::callService(a_oAccount, KSWebServiceUtilities::serverUrl(a_oAccount.oConfiguration));
 }
 
 int VornServices_Base::callServiceImpl()
@@ -128,9 +142,9 @@ VornCallOutcome VornServices_Base::call()
     m_nTreated = 0;
     m_bHandled = false;
     KSWebServiceUtilities oRequest(m_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + m_sPath,
-                                   m_pController->m_oConfiguration);
-    if (!m_pController->m_sSession.isEmpty())
-        oRequest.addHeader(QStringLiteral("session"), m_pController->m_sSession);
+                                   m_rAccount.oConfiguration);
+    if (!m_rAccount.sSession.isEmpty())
+        oRequest.addHeader(QStringLiteral("session"), m_rAccount.sSession);
 
     m_nStopped = setPostParams(oRequest);
     if (m_nStopped != 0)
@@ -144,17 +158,15 @@ VornCallOutcome VornServices_Base::call()
             return VornCallOutcome::refused(QString());
         if (m_bNonce
             && oRequest.nonce(m_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/nonce"),
-                              m_pController->m_oServerKey)
+                              m_rAccount.oServerKey)
                    != 2)
             return VornCallOutcome::refused(oRequest.getErrorMessage());
-        if (m_bSign && oRequest.sign(m_pController->m_oUserKey, m_sSignString) != 0)
+        if (m_bSign && oRequest.sign(m_rAccount.oUserKey, m_sSignString) != 0)
             return VornCallOutcome::refused(KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
         if (closing())
             return VornCallOutcome::refused(QString());
-        if (m_bDeclaration) {
-            VornController* pController = m_pController;
-            oRequest.setBodyLeftHandler([pController] { pController->declarationBodyLeft(); });
-        }
+        if (m_fBodyLeft)
+            oRequest.setBodyLeftHandler(m_fBodyLeft);
         runRequest(oRequest);
     }
 
@@ -165,7 +177,7 @@ VornCallOutcome VornServices_Base::call()
         // A declaration stopped by quitting is no failure to offer a retry
         // for: the close keeps what a later run needs (declareOnce), which
         // learns from an unknown outcome that the service may hold it.
-        if (m_bDeclaration)
+        if (m_fBodyLeft)
             return bLeft ? VornCallOutcome::unknown(QString()) : VornCallOutcome::refused(QString());
         // Another call tells its end to the caller, still whole: the close
         // waits for its task.
@@ -192,7 +204,7 @@ VornCallOutcome VornServices_Base::readAnswer(const QString& a_sAnswer, int a_nH
     rapidjson::Document oAnswer;
     if (!KSJsonAnswer::parse(a_sAnswer, oAnswer))
         return notTheServices(KSWebServiceUtilities::ERROR_JSON_FORMAT);
-    if (m_bCheck && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_pController->m_oServerKey))
+    if (m_bCheck && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_rAccount.oServerKey))
         return notTheServices(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
     if (!KSJsonAnswer::hasInt(oAnswer, "status"))
         return notTheServices(KSWebServiceUtilities::ERROR_MISSING_DATA);
@@ -211,7 +223,7 @@ VornCallOutcome VornServices_Base::readAnswer(const QString& a_sAnswer, int a_nH
     // An "error" text that no signature vouches for would speak in the
     // service's name: the program's own words with the status instead.
     if (bHasError && !m_bCheck
-        && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_pController->m_oServerKey))
+        && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_rAccount.oServerKey))
         return VornCallOutcome::refused(unsignedRefusalText(nStatus), nStatus);
     return VornCallOutcome::refused(sError, nStatus);
 }

@@ -6,9 +6,12 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
+
 namespace kestrane {
 
 class KSWebServiceUtilities;
+class VornAccount;
 class VornController;
 
 // Base of the service calls. call() runs the whole protocol of one call and
@@ -38,6 +41,12 @@ class VornController;
 class VornServices_Base
 {
 public:
+    // Where a call tells the user what went wrong: its caller's own words
+    // for the step (a signal, a text kept for a screen); none tells nothing.
+    using Report = std::function<void(const QString&)>;
+
+    // A call acts for the account signed in (its service, session and keys).
+    VornServices_Base(VornAccount& a_oAccount, QString a_sPath);
     VornServices_Base(VornController* a_pController, QString a_sPath);
     virtual ~VornServices_Base();
 
@@ -77,6 +86,8 @@ public:
     // Delivers an error text by invoking the controller's method (or signal)
     // named a_sMethod on this thread; false when the name is empty.
     static bool reportByName(VornController* a_pController, const QString& a_sMethod, const QString& a_sText);
+    // Tells a_sText through a_fReport; false when there is none.
+    static bool report(const Report& a_fReport, const QString& a_sText);
     // The report of a non-zero status: its "error" text, or the text with the
     // status number. a_bHasError tells which one it was.
     static QString statusError(const rapidjson::Value& a_oAnswer, int a_nStatus, bool* a_bHasError = nullptr);
@@ -88,7 +99,7 @@ public:
     // Fetches the service's key when the session has none yet, for a call
     // whose refusal is shown in its own words only under its signature; a
     // failure leaves the program's own words.
-    static void needServiceKey(VornController* a_pController);
+    static void needServiceKey(VornAccount& a_oAccount);
 
 protected:
     virtual int setPostParams(KSWebServiceUtilities& a_oRequest) = 0;
@@ -101,16 +112,18 @@ protected:
     // True when the last call's refusal was handled by specialReturnCode.
     bool handled() const { return m_bHandled; }
 
-    VornController* m_pController;
+    VornAccount& m_rAccount;
+    VornController* m_pController = nullptr;
     QString m_sServerUrl;
     QString m_sPath;
     QString m_sSignString;
     bool m_bNonce = true;
     bool m_bSign = true;
     bool m_bCheck = true;
-    // A declaration that VornController::declareOnce drives: the controller
-    // learns the moment its body leaves (declarationBodyLeft).
-    bool m_bDeclaration = false;
+    // A declaration whose outcome its caller must know: told the moment its
+    // body leaves (on the thread the network layer reads it on). A
+    // declaration stopped by the close once its body had left is unknown.
+    std::function<void()> m_fBodyLeft;
 
 private:
     // What stopped a call before it was sent, for callServiceImpl.

@@ -1,6 +1,6 @@
 #include "vornservices_checkappupdate.h"
 
-#include "app/vorncontroller.h"
+#include "core/vornaccount.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_base.h"
@@ -9,25 +9,23 @@
 
 namespace kestrane {
 
-void VornServices_CheckAppUpdate::callService(VornController* a_pController, const QString& a_sServerUrl)
+VornServices_CheckAppUpdate::Offer VornServices_CheckAppUpdate::callService(VornAccount& a_oAccount,
+                                                                             const QString& a_sServerUrl)
 {
     KSWebServiceUtilities oRequest(a_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION
                                        + QStringLiteral("/printer/updatePrinter"),
-                                   a_pController->m_oConfiguration);
+                                   a_oAccount.oConfiguration);
     rapidjson::Document oAnswer;
-    QString sVersion;
-    QString sUrl;
-    QString sText;
+    Offer oOffer;
     // The offer leads the user to run a file from the address it names: an
     // answer the service's key does not vouch for (a gateway's, a portal's)
     // offers nothing.
     if (VornServices_Base::runRequest(oRequest) != 2 || !KSJsonAnswer::parse(oRequest.getAnswer(), oAnswer)
-        || !KSWebServiceUtilities::checkSignature(oAnswer, oRequest.getAnswer(), a_pController->m_oServerKey)
-        || !readOffer(oAnswer, sVersion, sUrl, sText)) {
-        emit a_pController->connectUserDoneSig();
-        return;
-    }
-    emit a_pController->updateApplication(sVersion, sUrl, sText);
+        || !KSWebServiceUtilities::checkSignature(oAnswer, oRequest.getAnswer(), a_oAccount.oServerKey)
+        || !readOffer(oAnswer, oOffer.sVersion, oOffer.sUrl, oOffer.sText))
+        return Offer();
+    oOffer.bOffered = true;
+    return oOffer;
 }
 
 bool VornServices_CheckAppUpdate::readOffer(const rapidjson::Value& a_oAnswer, QString& a_sVersion, QString& a_sUrl,

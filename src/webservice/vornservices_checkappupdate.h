@@ -6,7 +6,7 @@
 
 namespace kestrane {
 
-class VornController;
+class VornAccount;
 
 // "/printer/updatePrinter": whether another version of the program is
 // offered. A plain request (no session, nonce or request signature) that
@@ -15,11 +15,18 @@ class VornController;
 class VornServices_CheckAppUpdate
 {
 public:
-    // Emits the controller's updateApplication(version, URL, text) when
-    // another version with a download address is offered in an answer signed
-    // with the service's key, else connectUserDoneSig(); a failure is not
-    // reported.
-    static void callService(VornController* a_pController, const QString& a_sServerUrl);
+    // Another version, with its download address and text.
+    struct Offer
+    {
+        bool bOffered = false;
+        QString sVersion;
+        QString sUrl;
+        QString sText;
+    };
+    // An offer only when another version with a download address is offered
+    // in an answer signed with the service's key; a failure offers nothing
+    // and is not reported.
+    static Offer callService(VornAccount& a_oAccount, const QString& a_sServerUrl);
     // Reads an offer from the answer: false unless it names a version other
     // than this one and a download address.
     static bool readOffer(const rapidjson::Value& a_oAnswer, QString& a_sVersion, QString& a_sUrl, QString& a_sText);

@@ -1,22 +1,20 @@
 #include "vornservices_deleteprofile.h"
 
-#include "app/vorncontroller.h"
 #include "webservice/kswebserviceutilities.h"
 
 namespace kestrane {
 
-int VornServices_DeleteProfile::callService(VornController* a_pController, const QString& a_sProfileName,
-                                            int a_nProfileId)
+int VornServices_DeleteProfile::callService(VornAccount& a_oAccount, const QString& a_sProfileName, int a_nProfileId,
+                                            const Report& a_fReport)
 {
-    VornServices_DeleteProfile oCall(a_pController, QStringLiteral("/printer/deleteprofile"), a_sProfileName,
-                                     a_nProfileId);
+    VornServices_DeleteProfile oCall(a_oAccount, a_sProfileName, a_nProfileId, a_fReport);
     return oCall.callServiceImpl();
 }
 
-VornServices_DeleteProfile::VornServices_DeleteProfile(VornController* a_pController, QString a_sPath,
-                                                       const QString& a_sProfileName, int a_nProfileId)
-    : VornServices_Base(a_pController, std::move(a_sPath)), m_sProfileName(a_sProfileName),
-      m_nProfileId(a_nProfileId)
+VornServices_DeleteProfile::VornServices_DeleteProfile(VornAccount& a_oAccount, const QString& a_sProfileName,
+                                                       int a_nProfileId, Report a_fReport)
+    : VornServices_Base(a_oAccount, QStringLiteral("/printer/deleteprofile")), m_sProfileName(a_sProfileName),
+      m_nProfileId(a_nProfileId), m_fReport(std::move(a_fReport))
 {
 }
 
@@ -29,13 +27,11 @@ int VornServices_DeleteProfile::setPostParams(KSWebServiceUtilities& a_oRequest)
 
 void VornServices_DeleteProfile::emitError(QString a_sMessage)
 {
-    emit m_pController->deleteProfileError(a_sMessage);
+    report(m_fReport, a_sMessage);
 }
 
 int VornServices_DeleteProfile::treatResponse(rapidjson::Document&)
 {
-    m_pController->m_oConfiguration.removeProfile(m_sProfileName);
-    emit m_pController->deleteProfileDone();
     return 0;
 }
 

@@ -4,18 +4,16 @@
 
 namespace kestrane {
 
-// "/printer/deleteprofile": removes one of the user's profiles. On success the
-// name leaves the profile list of the settings store and deleteProfileDone()
-// is emitted; a failure is reported through deleteProfileError(QString) and
-// leaves the list as it was.
+// "/printer/deleteprofile": removes one of the user's profiles.
 class VornServices_DeleteProfile : public VornServices_Base
 {
 public:
-    // 0 when deleted, 1 after the report.
-    static int callService(VornController* a_pController, const QString& a_sProfileName, int a_nProfileId);
+    // 0 when deleted, 1 after a report through a_fReport.
+    static int callService(VornAccount& a_oAccount, const QString& a_sProfileName, int a_nProfileId,
+                           const Report& a_fReport);
 
-    VornServices_DeleteProfile(VornController* a_pController, QString a_sPath, const QString& a_sProfileName,
-                               int a_nProfileId);
+    VornServices_DeleteProfile(VornAccount& a_oAccount, const QString& a_sProfileName, int a_nProfileId,
+                               Report a_fReport);
 
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;
@@ -25,6 +23,7 @@ protected:
 private:
     QString m_sProfileName;
     int m_nProfileId;
+    Report m_fReport;
 };
 
 } // namespace kestrane

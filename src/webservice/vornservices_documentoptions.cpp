@@ -147,7 +147,7 @@ int VornServices_DocumentOptions::treatResponse(rapidjson::Document& a_oAnswer)
     // Only read: refused as keeping it would refuse it.
     if (pUsers) {
         bool bTooDeep = false;
-        qDeleteAll(VornEnlistmentContact::fromJSON(*pUsers, m_pController->m_sLogin, bTooDeep));
+        qDeleteAll(VornEnlistmentContact::fromJSON(*pUsers, m_pController->account().sLogin, bTooDeep));
         if (bTooDeep) {
             emitError(VornEnlistmentContact::tooDeepError());
             return 1;
@@ -169,15 +169,15 @@ int VornServices_DocumentOptions::keepAnswer(const rapidjson::Value& a_oAnswer)
     VornEnlistmentContactList lUsers;
     if (pUsers) {
         bool bTooDeep = false;
-        lUsers = VornEnlistmentContact::fromJSON(*pUsers, oController.m_sLogin, bTooDeep);
+        lUsers = VornEnlistmentContact::fromJSON(*pUsers, oController.account().sLogin, bTooDeep);
         if (bTooDeep) {
             emitError(VornEnlistmentContact::tooDeepError());
             return 1;
         }
     }
 
-    oController.m_sCompany = KSJsonAnswer::string(a_oAnswer, "company");
-    oController.m_nCompanyId = KSJsonAnswer::integer(a_oAnswer, "companyid", 0);
+    oController.account().sCompany = KSJsonAnswer::string(a_oAnswer, "company");
+    oController.account().nCompanyId = KSJsonAnswer::integer(a_oAnswer, "companyid", 0);
     // A print job's own title wins over the stored one.
     if (oController.m_sTitle.isEmpty())
         readText(a_oAnswer, "title", oController.m_sTitle);

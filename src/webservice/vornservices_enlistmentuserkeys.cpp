@@ -53,10 +53,10 @@ QString VornServices_EnlistmentUserKeys::keysFailedText()
 QString VornServices_EnlistmentUserKeys::tempIdentityWanted(const VornController& a_oController)
 {
     using Config = VornPrinterConfiguration;
-    const Config& oConfig = a_oController.m_oConfiguration;
+    const Config& oConfig = a_oController.account().oConfiguration;
     if (oConfig.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service) && a_oController.m_nSecurityMode == 0)
         return QStringLiteral("false");
-    if (VornKeyCrypto::compareVersion(a_oController.m_sServerVersion, QStringLiteral("2.2.1")) > 0
+    if (VornKeyCrypto::compareVersion(a_oController.account().sServerVersion, QStringLiteral("2.2.1")) > 0
         || a_oController.m_nSecurityMode != 0)
         return QStringLiteral("true");
     const bool bAllowed = oConfig.valueB(Config::KEY_PROTECTION_PASS, false, Config::Service)
@@ -96,11 +96,11 @@ bool VornServices_EnlistmentUserKeys::sendBatch(VornController& a_oController, c
                                                 QMap<QString, VornEnlistmentContact*>& a_mNames,
                                                 const QString& a_sTempIdentity, QString& a_sError)
 {
-    const QString sServerUrl = KSWebServiceUtilities::serverUrl(a_oController.m_oConfiguration);
+    const QString sServerUrl = KSWebServiceUtilities::serverUrl(a_oController.account().oConfiguration);
     KSWebServiceUtilities oRequest(
         sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/printer/enlistmentuserkeys"),
-        a_oController.m_oConfiguration);
-    oRequest.addHeader(QStringLiteral("session"), a_oController.m_sSession);
+        a_oController.account().oConfiguration);
+    oRequest.addHeader(QStringLiteral("session"), a_oController.account().sSession);
     oRequest.addPostParam(QStringLiteral("users"), VornEnlistmentContact::namesToJSON(a_lNames));
     oRequest.addPostParam(QStringLiteral("getIsTempID"), a_sTempIdentity);
 
@@ -109,12 +109,12 @@ bool VornServices_EnlistmentUserKeys::sendBatch(VornController& a_oController, c
         if (VornServices_Base::closing())
             return false;
         if (oRequest.nonce(sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/nonce"),
-                           a_oController.m_oServerKey)
+                           a_oController.account().oServerKey)
             != 2) {
             a_sError = oRequest.getErrorMessage();
             return false;
         }
-        if (oRequest.sign(a_oController.m_oUserKey, QString()) != 0) {
+        if (oRequest.sign(a_oController.account().oUserKey, QString()) != 0) {
             a_sError = KSWebServiceUtilities::ERROR_MAKING_SIGNATURE;
             return false;
         }
@@ -133,7 +133,7 @@ bool VornServices_EnlistmentUserKeys::sendBatch(VornController& a_oController, c
         a_sError = KSWebServiceUtilities::ERROR_JSON_FORMAT;
         return false;
     }
-    if (!KSWebServiceUtilities::checkSignature(oAnswer, sAnswer, a_oController.m_oServerKey)) {
+    if (!KSWebServiceUtilities::checkSignature(oAnswer, sAnswer, a_oController.account().oServerKey)) {
         a_sError = KSWebServiceUtilities::ERROR_INVALID_SIGNATURE;
         return false;
     }

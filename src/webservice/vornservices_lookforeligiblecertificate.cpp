@@ -1,23 +1,26 @@
 #include "vornservices_lookforeligiblecertificate.h"
 
-#include "app/vorncontroller.h"
+#include "core/vornaccount.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 
 namespace kestrane {
 
-int VornServices_LookForEligibleCertificate::callService(VornController* a_pController, QStringList& a_lAuthorities)
+int VornServices_LookForEligibleCertificate::callService(VornAccount& a_oAccount, QStringList& a_lAuthorities,
+                                                         const Report& a_fReport)
 {
-    needServiceKey(a_pController);
-    VornServices_LookForEligibleCertificate oCall(a_pController, QStringLiteral("/account/vornpass/authorizedCA"),
-                                                  a_lAuthorities);
+    needServiceKey(a_oAccount);
+    VornServices_LookForEligibleCertificate oCall(a_oAccount, QStringLiteral("/account/vornpass/authorizedCA"),
+                                                  a_lAuthorities, a_fReport);
     return oCall.callServiceImpl();
 }
 
-VornServices_LookForEligibleCertificate::VornServices_LookForEligibleCertificate(VornController* a_pController,
+VornServices_LookForEligibleCertificate::VornServices_LookForEligibleCertificate(VornAccount& a_oAccount,
                                                                                  QString a_sPath,
-                                                                                 QStringList& a_lAuthorities)
-    : VornServices_Base(a_pController, std::move(a_sPath)), m_lAuthorities(a_lAuthorities)
+                                                                                 QStringList& a_lAuthorities,
+                                                                                 Report a_fReport)
+    : VornServices_Base(a_oAccount, std::move(a_sPath)), m_lAuthorities(a_lAuthorities),
+      m_fReport(std::move(a_fReport))
 {
     m_bNonce = false;
     m_bSign = false;
@@ -31,7 +34,7 @@ int VornServices_LookForEligibleCertificate::setPostParams(KSWebServiceUtilities
 
 void VornServices_LookForEligibleCertificate::emitError(QString a_sMessage)
 {
-    emit m_pController->getEligibleCertificateError(a_sMessage);
+    report(m_fReport, a_sMessage);
 }
 
 int VornServices_LookForEligibleCertificate::treatResponse(rapidjson::Document& a_oAnswer)

@@ -12,11 +12,11 @@ class VornServices_LookForEligibleCertificate : public VornServices_Base
 {
 public:
     // 0 with the authorities appended to a_lAuthorities; 1 after a report
-    // through the controller's getEligibleCertificateError.
-    static int callService(VornController* a_pController, QStringList& a_lAuthorities);
+    // through a_fReport.
+    static int callService(VornAccount& a_oAccount, QStringList& a_lAuthorities, const Report& a_fReport);
 
-    VornServices_LookForEligibleCertificate(VornController* a_pController, QString a_sPath,
-                                            QStringList& a_lAuthorities);
+    VornServices_LookForEligibleCertificate(VornAccount& a_oAccount, QString a_sPath,
+                                            QStringList& a_lAuthorities, Report a_fReport);
 
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;
@@ -25,6 +25,7 @@ protected:
 
 private:
     QStringList& m_lAuthorities;
+    Report m_fReport;
 };
 
 } // namespace kestrane

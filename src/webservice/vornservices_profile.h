@@ -4,24 +4,18 @@
 
 namespace kestrane {
 
-class VornPrinterProfile;
-
-// "/printer/profile": one sending profile of the user, read into a profile
-// object. Rights that the answer does not give as booleans are the
-// controller's current ones; option texts that are not strings are the print
-// controller's current records; recipients come only from a string
-// "enlistmentusers". A failure is reported through loadProfileError(QString).
+// "/printer/profile": one sending profile of the user, as the service keeps
+// it (the profile record reads it: VornPrinterProfile::fill).
 class VornServices_Profile : public VornServices_Base
 {
 public:
-    // 0 when the profile was filled, 1 after the report.
-    static int callService(VornController* a_pController, VornPrinterProfile& a_oProfile);
+    // 0 with the service's answer in a_rAnswer; 1 after a report through
+    // a_fReport.
+    static int callService(VornAccount& a_oAccount, const QString& a_sName, int a_nId,
+                           rapidjson::Document& a_rAnswer, const Report& a_fReport);
 
-    VornServices_Profile(VornController* a_pController, QString a_sPath, VornPrinterProfile& a_oProfile);
-
-    // Fills the profile from an answer of status 0 (also used by the tests).
-    static void fillProfile(VornController* a_pController, VornPrinterProfile& a_oProfile,
-                            const rapidjson::Value& a_oAnswer);
+    VornServices_Profile(VornAccount& a_oAccount, QString a_sName, int a_nId, rapidjson::Document& a_rAnswer,
+                         Report a_fReport);
 
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;
@@ -29,7 +23,10 @@ protected:
     int treatResponse(rapidjson::Document& a_oAnswer) override;
 
 private:
-    VornPrinterProfile& m_oProfile;
+    QString m_sName;
+    int m_nId;
+    rapidjson::Document& m_rAnswer;
+    Report m_fReport;
 };
 
 } // namespace kestrane

@@ -42,8 +42,8 @@ QString VornServices_ReserveDocumentID::storeReservation(VornController* a_pCont
         return QCoreApplication::translate("VornServices_ReserveDocumentID",
                                            "Le serveur a attribué au document un nom de contenu invalide.\n"
                                            "Veuillez réessayer ou contacter votre support.");
-    a_pController->m_sCompany = KSJsonAnswer::string(a_oAnswer, "company");
-    a_pController->m_nCompanyId = KSJsonAnswer::integer(a_oAnswer, "companyid", 0);
+    a_pController->account().sCompany = KSJsonAnswer::string(a_oAnswer, "company");
+    a_pController->account().nCompanyId = KSJsonAnswer::integer(a_oAnswer, "companyid", 0);
     a_pController->m_sContentName = sName;
     return QString();
 }

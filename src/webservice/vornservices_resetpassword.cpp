@@ -2,19 +2,18 @@
 
 namespace kestrane {
 
-int VornServices_ResetPassword::callService(VornController* a_pController, const QString& a_sAccountName,
+int VornServices_ResetPassword::callService(VornAccount& a_oAccount, const QString& a_sAccountName,
                                             QString& a_sError)
 {
-    needServiceKey(a_pController);
-    VornServices_ResetPassword oCall(
-        a_pController, QStringLiteral("/account/vornpass/forgotten-password-request/") + hexText(a_sAccountName),
+    needServiceKey(a_oAccount);
+    VornServices_ResetPassword oCall(a_oAccount, QStringLiteral("/account/vornpass/forgotten-password-request/") + hexText(a_sAccountName),
         a_sError);
     return oCall.callServiceImpl();
 }
 
-VornServices_ResetPassword::VornServices_ResetPassword(VornController* a_pController, QString a_sPath,
+VornServices_ResetPassword::VornServices_ResetPassword(VornAccount& a_oAccount, QString a_sPath,
                                                        QString& a_sError)
-    : VornServices_Base(a_pController, std::move(a_sPath)), m_sError(a_sError)
+    : VornServices_Base(a_oAccount, std::move(a_sPath)), m_sError(a_sError)
 {
     m_bNonce = false;
     m_bSign = false;

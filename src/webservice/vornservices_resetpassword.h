@@ -10,9 +10,9 @@ class VornServices_ResetPassword : public VornServices_Base
 {
 public:
     // 0 when the service took the request; 1 with the message in a_sError.
-    static int callService(VornController* a_pController, const QString& a_sAccountName, QString& a_sError);
+    static int callService(VornAccount& a_oAccount, const QString& a_sAccountName, QString& a_sError);
 
-    VornServices_ResetPassword(VornController* a_pController, QString a_sPath, QString& a_sError);
+    VornServices_ResetPassword(VornAccount& a_oAccount, QString a_sPath, QString& a_sError);
 
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;

@@ -59,9 +59,9 @@ class ProfileListLookup : public VornServices_Base
 {
 public:
     explicit ProfileListLookup(VornController* a_pController)
-        : VornServices_Base(a_pController, QStringLiteral("/printer/configuration/") + hexText(a_pController->m_sLogin))
+        : VornServices_Base(a_pController, QStringLiteral("/printer/configuration/") + hexText(a_pController->account().sLogin))
     {
-        m_sSignString = hexText(a_pController->m_sLogin);
+        m_sSignString = hexText(a_pController->account().sLogin);
     }
 
     // The answer held a list of profiles.
@@ -96,7 +96,7 @@ void takeProfileList(VornController* a_pController)
     if (oLookup.callServiceImpl() != 0 || !oLookup.m_bListed)
         return;
     QMetaObject::invokeMethod(a_pController, [a_pController, mProfiles = oLookup.m_mProfiles] {
-        a_pController->m_oConfiguration.setProfiles(mProfiles);
+        a_pController->account().oConfiguration.setProfiles(mProfiles);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "vornservices_serverpublickey.h"
 
-#include "app/vorncontroller.h"
+#include "core/vornaccount.h"
 #include "core/vorncryptoutil.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrequestsignature.h"
@@ -32,19 +32,19 @@ CryptoPP::RSAFunction loadSpki(const QString& a_sBase64)
 
 } // namespace
 
-bool VornServices_ServerPublicKey::callService(VornController* a_pController, const QString& a_sServerUrl,
-                                               const QString& a_sErrorMethod, QString* a_pError)
+bool VornServices_ServerPublicKey::callService(VornAccount& a_oAccount, const QString& a_sServerUrl,
+                                               const VornServices_Base::Report& a_fReport, QString* a_pError)
 {
     const auto fail = [&](const QString& a_sText) {
         if (a_pError)
             *a_pError = a_sText;
         else
-            VornServices_Base::reportByName(a_pController, a_sErrorMethod, a_sText);
+            VornServices_Base::report(a_fReport, a_sText);
         return true;
     };
 
     KSWebServiceUtilities oRequest(a_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/publickey"),
-                                   a_pController->m_oConfiguration);
+                                   a_oAccount.oConfiguration);
     if (VornServices_Base::runRequest(oRequest) != 2)
         return fail(oRequest.getErrorMessage());
     rapidjson::Document oAnswer;
@@ -54,7 +54,7 @@ bool VornServices_ServerPublicKey::callService(VornController* a_pController, co
         return fail(KSWebServiceUtilities::ERROR_MISSING_DATA);
 
     switch (verifyServiceKey(VornPrinterConfiguration::MASTER_PUBLIC_KEY, KSJsonAnswer::string(oAnswer, "publickey"),
-                             KSJsonAnswer::string(oAnswer, "masterkeysignature"), a_pController->m_oServerKey)) {
+                             KSJsonAnswer::string(oAnswer, "masterkeysignature"), a_oAccount.oServerKey)) {
     case KeyRefused:
         return fail(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
     case KeyUnreadable:
@@ -62,9 +62,9 @@ bool VornServices_ServerPublicKey::callService(VornController* a_pController, co
     case KeyAccepted:
         break;
     }
-    a_pController->m_bServerKeyKnown = true;
+    a_oAccount.bServerKeyKnown = true;
     if (KSJsonAnswer::hasString(oAnswer, "serverversion"))
-        a_pController->m_sServerVersion = KSJsonAnswer::string(oAnswer, "serverversion");
+        a_oAccount.sServerVersion = KSJsonAnswer::string(oAnswer, "serverversion");
     return false;
 }
 

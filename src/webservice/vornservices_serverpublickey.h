@@ -1,24 +1,26 @@
 #pragma once
 
+#include "webservice/vornservices_base.h"
+
 #include <QString>
 
 #include <cryptopp/rsa.h>
 
 namespace kestrane {
 
-class VornController;
+class VornAccount;
 
 // "/publickey": the service's RSA key, accepted only with a valid signature by
 // the master key built into the program. Every later answer is checked with it.
 class VornServices_ServerPublicKey
 {
 public:
-    // False when the key was verified and stored in the controller (with the
-    // service version when the answer gives one); true on a failure, reported
-    // through the controller method a_sErrorMethod (nothing when it is empty),
-    // or with a_pError, its text put there unreported.
-    static bool callService(VornController* a_pController, const QString& a_sServerUrl,
-                            const QString& a_sErrorMethod, QString* a_pError = nullptr);
+    // False when the key was verified and given to the account (with the
+    // service version when the answer gives one); true on a failure, told
+    // through a_fReport (nothing when there is none), or with a_pError, its
+    // text put there untold.
+    static bool callService(VornAccount& a_oAccount, const QString& a_sServerUrl,
+                            const VornServices_Base::Report& a_fReport = {}, QString* a_pError = nullptr);
 
     enum KeyCheck { KeyAccepted, KeyRefused, KeyUnreadable };
     // Checks the master key's RSASSA-PSS signature over the UTF-8 bytes of the

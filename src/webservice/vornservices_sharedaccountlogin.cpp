@@ -4,19 +4,19 @@
 
 namespace kestrane {
 
-int VornServices_SharedAccountLogin::callService(VornController* a_pController, const QString& a_sLogin,
+int VornServices_SharedAccountLogin::callService(VornAccount& a_oAccount, const QString& a_sLogin,
                                                  const QString& a_sProof, QString& a_sError)
 {
-    VornServices_SharedAccountLogin oCall(a_pController,
+    VornServices_SharedAccountLogin oCall(a_oAccount,
                                           QStringLiteral("/account/vornpass/share-account/authenticate-from-native"),
                                           a_sLogin, a_sProof, a_sError);
     return oCall.callServiceImpl();
 }
 
-VornServices_SharedAccountLogin::VornServices_SharedAccountLogin(VornController* a_pController, QString a_sPath,
+VornServices_SharedAccountLogin::VornServices_SharedAccountLogin(VornAccount& a_oAccount, QString a_sPath,
                                                                  const QString& a_sLogin, const QString& a_sProof,
                                                                  QString& a_sError)
-    : VornServices_Base(a_pController, std::move(a_sPath)), m_sLogin(a_sLogin), m_sProof(a_sProof), m_sError(a_sError)
+    : VornServices_Base(a_oAccount, std::move(a_sPath)), m_sLogin(a_sLogin), m_sProof(a_sProof), m_sError(a_sError)
 {
 }
 

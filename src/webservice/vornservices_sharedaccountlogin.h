@@ -11,10 +11,10 @@ class VornServices_SharedAccountLogin : public VornServices_Base
 {
 public:
     // 0 on success; 1 with the message in a_sError.
-    static int callService(VornController* a_pController, const QString& a_sLogin, const QString& a_sProof,
+    static int callService(VornAccount& a_oAccount, const QString& a_sLogin, const QString& a_sProof,
                            QString& a_sError);
 
-    VornServices_SharedAccountLogin(VornController* a_pController, QString a_sPath, const QString& a_sLogin,
+    VornServices_SharedAccountLogin(VornAccount& a_oAccount, QString a_sPath, const QString& a_sLogin,
                                     const QString& a_sProof, QString& a_sError);
 
 protected:

@@ -53,7 +53,7 @@ VornCallOutcome VornServices_UpdateDocument::declare(VornController* a_pControll
                                                      const sContent* a_pContent, QMap<QString, QString>* a_pSent)
 {
     VornServices_UpdateDocument oCall(a_pController, a_sErrorMethod, a_pContent);
-    oCall.m_bDeclaration = true;
+    oCall.m_fBodyLeft = [a_pController] { a_pController->declarationBodyLeft(); };
     oCall.m_pSent = a_pSent;
     return oCall.callTellingRefusal();
 }

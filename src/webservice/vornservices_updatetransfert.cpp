@@ -12,7 +12,7 @@ namespace kestrane {
 VornCallOutcome VornServices_UpdateTransfert::declare(VornTransferController* a_pController)
 {
     VornServices_UpdateTransfert oCall(a_pController);
-    oCall.m_bDeclaration = true;
+    oCall.m_fBodyLeft = [a_pController] { a_pController->declarationBodyLeft(); };
     return oCall.callTellingRefusal();
 }
 
@@ -41,7 +41,7 @@ int VornServices_UpdateTransfert::setPostParams(KSWebServiceUtilities& a_oReques
     a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(c.m_nSecurityMode));
     // Only the service's own configuration may force the password on every
     // recipient.
-    if (c.m_oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
+    if (c.account().oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
                                   VornPrinterConfiguration::Service))
         a_oRequest.addPostParam(QStringLiteral("forcepassword"), QStringLiteral("true"));
     if ((c.m_nSecurityMode == 1 || c.m_nSecurityMode == 2)

@@ -1,6 +1,6 @@
 #include "vornservices_userconfiguration.h"
 
-#include "app/vorncontroller.h"
+#include "core/vornaccount.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_base.h"
@@ -19,42 +19,35 @@ const char* const kLoadError = QT_TRANSLATE_NOOP(
 class ConfigurationCall : public VornServices_Base
 {
 public:
-    ConfigurationCall(VornController* a_pController, const QString& a_sServerUrl, QString a_sErrorMethod)
-        : VornServices_Base(a_pController, QStringLiteral("/printer/configuration/") + hexText(a_pController->m_sLogin)),
-          m_sErrorMethod(std::move(a_sErrorMethod))
+    ConfigurationCall(VornAccount& a_oAccount, const QString& a_sServerUrl, Report a_fReport)
+        : VornServices_Base(a_oAccount, QStringLiteral("/printer/configuration/") + hexText(a_oAccount.sLogin)),
+          m_fReport(std::move(a_fReport))
     {
         m_sServerUrl = a_sServerUrl;
-        m_sSignString = hexText(a_pController->m_sLogin);
+        m_sSignString = hexText(a_oAccount.sLogin);
     }
 
 protected:
     int setPostParams(KSWebServiceUtilities&) override { return 0; }
-    void emitError(QString a_sMessage) override { reportByName(m_pController, m_sErrorMethod, a_sMessage); }
+    void emitError(QString a_sMessage) override { report(m_fReport, a_sMessage); }
     int treatResponse(rapidjson::Document& a_oAnswer) override
     {
-        if (m_pController->m_oConfiguration.loadServerConfiguration(a_oAnswer))
+        if (m_rAccount.oConfiguration.loadServerConfiguration(a_oAnswer))
             return 0;
         emitError(QCoreApplication::translate("QObject", kLoadError));
         return 1;
     }
 
 private:
-    QString m_sErrorMethod;
+    Report m_fReport;
 };
 
 } // namespace
 
-bool VornServices_UserConfiguration::callService(VornController* a_pController, const QString& a_sServerUrl,
-                                                 const QString& a_sErrorMethod)
+VornCallOutcome VornServices_UserConfiguration::load(VornAccount& a_oAccount, const QString& a_sServerUrl,
+                                                     const VornServices_Base::Report& a_fReport)
 {
-    ConfigurationCall oCall(a_pController, a_sServerUrl, a_sErrorMethod);
-    return oCall.callServiceImpl() != 0;
-}
-
-VornCallOutcome VornServices_UserConfiguration::load(VornController* a_pController, const QString& a_sServerUrl,
-                                                     const QString& a_sErrorMethod)
-{
-    ConfigurationCall oCall(a_pController, a_sServerUrl, a_sErrorMethod);
+    ConfigurationCall oCall(a_oAccount, a_sServerUrl, a_fReport);
     return oCall.callTellingRefusal();
 }
 

@@ -1,8 +1,9 @@
 #include "vornservices_useridentity.h"
 
-#include "app/vorncontroller.h"
+#include "core/vornaccount.h"
 #include "core/vorncryptoutil.h"
 #include "core/vornkeycrypto.h"
+#include "core/vornmachineid.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_base.h"
@@ -26,58 +27,59 @@ constexpr size_t kGcmTagLength = 16;
 // without password proof, the code in the path.
 const QString kProofVersion = QStringLiteral("2.2.1");
 
-void report(VornController* a_pController, const QString& a_sErrorMethod, QString& a_sError, const QString& a_sText)
+void report(const VornServices_Base::Report& a_fReport, QString& a_sError, const QString& a_sText)
 {
-    if (!VornServices_Base::reportByName(a_pController, a_sErrorMethod, a_sText))
+    if (!VornServices_Base::report(a_fReport, a_sText))
         a_sError = a_sText;
 }
 
 } // namespace
 
-int VornServices_UserIdentity::callService(VornController* a_pController, const QString& a_sServerUrl,
-                                           const QString& a_sErrorMethod, const char* a_sPassword, bool a_bMail,
-                                           QString& a_sError, const QString& a_sTotp)
+int VornServices_UserIdentity::callService(VornAccount& a_oAccount, const QString& a_sServerUrl,
+                                           const VornServices_Base::Report& a_fReport, const char* a_sPassword,
+                                           bool a_bMail, QString& a_sError, const QString& a_sTotp)
 {
-    const QString sLoginHex = VornServices_Base::hexText(a_pController->m_sLogin);
-    const bool bProof = VornKeyCrypto::compareVersion(a_pController->m_sServerVersion, kProofVersion) >= 0;
-    QString sPath = QStringLiteral("/account/vornpass/identity/") + sLoginHex + '/' + a_pController->getHardwareId();
+    const QString sLoginHex = VornServices_Base::hexText(a_oAccount.sLogin);
+    const bool bProof = VornKeyCrypto::compareVersion(a_oAccount.sServerVersion, kProofVersion) >= 0;
+    QString sPath = QStringLiteral("/account/vornpass/identity/") + sLoginHex + '/'
+                    + VornMachineId::getHardwareId(a_oAccount.oConfiguration);
     if (!bProof && !a_sTotp.isEmpty())
         sPath += '/' + a_sTotp;
     if (a_bMail)
         sPath += QStringLiteral("/mail");
 
     KSWebServiceUtilities oRequest(a_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + sPath,
-                                   a_pController->m_oConfiguration);
+                                   a_oAccount.oConfiguration);
     if (bProof) {
         if (!a_sTotp.isEmpty())
             oRequest.addPostParam(QStringLiteral("totp"), a_sTotp);
         oRequest.addPostParam(QStringLiteral("passwordDigest"),
-                              a_pController->generatePasswordScrypt(sLoginHex.toLatin1(), a_sPassword));
+                              VornKeyCrypto::generatePasswordScrypt(sLoginHex.toLatin1(), a_sPassword));
     }
 
     static const char* const s_lRequired[] = {"iv", "privatekey", "session", "salt", "tag", "noncevp", nullptr};
     rapidjson::Document oAnswer;
-    const int nResult = askIdentity(a_pController, oRequest, a_sErrorMethod, a_sError, s_lRequired, oAnswer);
+    const int nResult = askIdentity(a_oAccount, oRequest, a_fReport, a_sError, s_lRequired, oAnswer);
     if (nResult != Confirmed)
         return nResult;
 
     if (!decipherPrivateKey(a_sPassword, KSJsonAnswer::string(oAnswer, "salt"), KSJsonAnswer::string(oAnswer, "iv"),
                             KSJsonAnswer::string(oAnswer, "tag"), KSJsonAnswer::string(oAnswer, "privatekey"),
-                            a_pController->m_oUserKey)) {
-        report(a_pController, a_sErrorMethod, a_sError, KSWebServiceUtilities::ERROR_CHECK_USER_KEY);
+                            a_oAccount.oUserKey)) {
+        report(a_fReport, a_sError, KSWebServiceUtilities::ERROR_CHECK_USER_KEY);
         return Failed;
     }
-    a_pController->m_sSession = KSJsonAnswer::string(oAnswer, "session");
-    a_pController->m_sIdentityNonce = KSJsonAnswer::string(oAnswer, "noncevp");
+    a_oAccount.sSession = KSJsonAnswer::string(oAnswer, "session");
+    a_oAccount.sIdentityNonce = KSJsonAnswer::string(oAnswer, "noncevp");
     return Confirmed;
 }
 
-int VornServices_UserIdentity::askIdentity(VornController* a_pController, KSWebServiceUtilities& a_oRequest,
-                                           const QString& a_sErrorMethod, QString& a_sError,
+int VornServices_UserIdentity::askIdentity(const VornAccount& a_oAccount, KSWebServiceUtilities& a_oRequest,
+                                           const VornServices_Base::Report& a_fReport, QString& a_sError,
                                            const char* const* a_lRequired, rapidjson::Document& a_oAnswer)
 {
     const auto fail = [&](const QString& a_sText) {
-        report(a_pController, a_sErrorMethod, a_sError, a_sText);
+        report(a_fReport, a_sError, a_sText);
         return int(Failed);
     };
     // Only the service's own answer, whatever HTTP status carried it, may
@@ -92,7 +94,7 @@ int VornServices_UserIdentity::askIdentity(VornController* a_pController, KSWebS
     const QString& sAnswer = bAnswered ? a_oRequest.getAnswer() : a_oRequest.errorBody();
     if (!KSJsonAnswer::parse(sAnswer, a_oAnswer))
         return unanswered(bAnswered ? KSWebServiceUtilities::ERROR_JSON_FORMAT : a_oRequest.getErrorMessage());
-    if (!KSWebServiceUtilities::checkSignature(a_oAnswer, sAnswer, a_pController->m_oServerKey))
+    if (!KSWebServiceUtilities::checkSignature(a_oAnswer, sAnswer, a_oAccount.oServerKey))
         return unanswered(bAnswered ? KSWebServiceUtilities::ERROR_INVALID_SIGNATURE : a_oRequest.getErrorMessage());
 
     const int nStatus = KSJsonAnswer::integer(a_oAnswer, "status", -1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "webservice/vornservices_base.h"
+
 #include <QString>
 
 #include <cryptopp/rsa.h>
@@ -8,7 +10,7 @@
 namespace kestrane {
 
 class KSWebServiceUtilities;
-class VornController;
+class VornAccount;
 
 // "/account/vornpass/identity/<login hex>/<machine>[/<code>][/mail]": who the
 // login is on this device. Status 0 brings the session, the identity nonce and
@@ -33,20 +35,20 @@ public:
     };
 
     // a_sPassword: the password's UTF-8 bytes up to a NUL. a_bMail asks the
-    // service to mail a validation link (first request of a sign-in). Errors go
-    // to the controller method a_sErrorMethod, or into a_sError when the name
-    // is empty. Changes the controller only on Confirmed.
-    static int callService(VornController* a_pController, const QString& a_sServerUrl,
-                           const QString& a_sErrorMethod, const char* a_sPassword, bool a_bMail,
+    // service to mail a validation link (first request of a sign-in). Errors
+    // are told through a_fReport, or put into a_sError when there is none. On
+    // Confirmed only, the account takes its session, identity nonce and key.
+    static int callService(VornAccount& a_oAccount, const QString& a_sServerUrl,
+                           const VornServices_Base::Report& a_fReport, const char* a_sPassword, bool a_bMail,
                            QString& a_sError, const QString& a_sTotp);
 
     // Runs an identity request (password or certificate form) and returns the
     // parsed, checked answer's step: Confirmed when "status" is 0 and every
     // member of a_lRequired is a string; a validation result; Failed after
     // one report; or Unanswered, its text in a_sError.
-    static int askIdentity(VornController* a_pController, KSWebServiceUtilities& a_oRequest,
-                           const QString& a_sErrorMethod, QString& a_sError, const char* const* a_lRequired,
-                           rapidjson::Document& a_oAnswer);
+    static int askIdentity(const VornAccount& a_oAccount, KSWebServiceUtilities& a_oRequest,
+                           const VornServices_Base::Report& a_fReport, QString& a_sError,
+                           const char* const* a_lRequired, rapidjson::Document& a_oAnswer);
 
     // The step result of a validation status; Failed for any other.
     static int validationResult(int a_nStatus);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "webservice/vornservices_base.h"
+
 #include <QString>
 
 namespace kestrane {
 
-class VornController;
+class VornAccount;
 
 // "/account/vornpass/identity/pki/<thumbprint>/<machine>[/<code>][/mail]":
 // the identity of a certificate account. Like the password form it stores
@@ -15,8 +17,9 @@ class VornServices_UserIdentityPKI
 {
 public:
     // The step results of VornServices_UserIdentity.
-    static int callService(VornController* a_pController, const QString& a_sServerUrl,
-                           const QString& a_sErrorMethod, bool a_bMail, QString& a_sError, const QString& a_sTotp);
+    static int callService(VornAccount& a_oAccount, const QString& a_sServerUrl,
+                           const VornServices_Base::Report& a_fReport, bool a_bMail, QString& a_sError,
+                           const QString& a_sTotp);
 };
 
 } // namespace kestrane

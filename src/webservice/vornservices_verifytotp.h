@@ -12,10 +12,10 @@ public:
     // 0 when the code was accepted; 1 with the message in a_sError. The
     // invalid-code flag tells a refused code (status 1 without text) from
     // other failures.
-    static int callService(VornController* a_pController, const QString& a_sCode, bool a_bCertificate,
+    static int callService(VornAccount& a_oAccount, const QString& a_sCode, bool a_bCertificate,
                            bool& a_bInvalidCode, QString& a_sError);
 
-    VornServices_VerifyTOTP(VornController* a_pController, QString a_sPath, QString a_sCode, QString& a_sError,
+    VornServices_VerifyTOTP(VornAccount& a_oAccount, QString a_sPath, QString a_sCode, QString& a_sError,
                             bool& a_bInvalidCode, bool a_bCertificate);
     ~VornServices_VerifyTOTP() override;
 

@@ -102,21 +102,21 @@ private slots:
         std::atomic<bool> bStarted{false};
         const auto oWait = vorntest::waitForTasksOnExit(oController);
         VornTasks::run([&] {
-            KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.m_oConfiguration);
-            VornController::lockWSU(true, oRequest);
+            KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.account().oConfiguration);
+            KSRunningRequests::add(oRequest);
             bStarted = true;
             nResult = oRequest.callSync();
-            VornController::lockWSU(false, oRequest);
+            KSRunningRequests::remove(oRequest);
         });
         QTRY_VERIFY(bStarted);
-        QTRY_COMPARE(VornController::g_WSUList.size(), 1);
+        QTRY_COMPARE(KSRunningRequests::count(), 1);
         QElapsedTimer oClock;
         oClock.start();
         QTimer::singleShot(200, &oController, [&oController] { oController.closeVornPrinter(false); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY2(oClock.elapsed() < 10000, "the close waited for the request to time out");
         QCOMPARE(nResult.load(), 5); // cancelled
-        QVERIFY(VornController::g_WSUList.isEmpty());
+        QCOMPARE(KSRunningRequests::count(), 0);
     }
 
     // Two tag look-ups queued behind the request mutex while the service
@@ -162,16 +162,16 @@ private slots:
     {
         auto* pFirst = reinterpret_cast<KSWebServiceUtilities*>(0x10);
         auto* pSecond = reinterpret_cast<KSWebServiceUtilities*>(0x20);
-        VornController::lockWSU(true, *pFirst);
-        VornController::lockWSU(true, *pSecond);
-        VornController::lockWSU(true, *pFirst);
-        VornController::lockWSU(false, *pSecond);
-        VornController::lockWSU(false, *pSecond); // not listed any more: no change
-        QCOMPARE(VornController::g_WSUList.size(), 2);
-        VornController::lockWSU(false, *pFirst);
-        QCOMPARE(VornController::g_WSUList.size(), 1);
-        VornController::lockWSU(false, *pFirst);
-        QVERIFY(VornController::g_WSUList.isEmpty());
+        KSRunningRequests::add(*pFirst);
+        KSRunningRequests::add(*pSecond);
+        KSRunningRequests::add(*pFirst);
+        KSRunningRequests::remove(*pSecond);
+        KSRunningRequests::remove(*pSecond); // not listed any more: no change
+        QCOMPARE(KSRunningRequests::count(), 2);
+        KSRunningRequests::remove(*pFirst);
+        QCOMPARE(KSRunningRequests::count(), 1);
+        KSRunningRequests::remove(*pFirst);
+        QCOMPARE(KSRunningRequests::count(), 0);
     }
 
     void previousContactsAreCopies()

@@ -342,7 +342,7 @@ private:
             VornDirectories mDirectories;
             QString sError;
             if (!vorntest::signInSession(m_oService, oSession, kLogin, kPassword)
-                || VornServices_Directories::callService(&oSession, mDirectories, sError) != 0)
+                || VornServices_Directories::callService(oSession.account(), mDirectories, sError) != 0)
                 return -2;
             int nLost = -2;
             {
@@ -657,7 +657,7 @@ private:
         VornPrinterController oController(oJob.folder.path(), oJob.base);
         oController.launch();
         if (!vorntest::signInSession(m_oService, oController, kLogin, kPassword)
-            || VornServices_UserConfiguration::callService(&oController, m_oService.baseUrl(), QString()))
+            || !VornServices_UserConfiguration::load(oController.account(), m_oService.baseUrl(), {}).isTaken())
             return -2;
         oController.resetConfiguration();
         emit oController.connectUserDoneSig();

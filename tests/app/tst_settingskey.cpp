@@ -141,19 +141,17 @@ int checkRunWithoutKey()
     // The one setting kept in the clear, and so the one still kept.
     Config::setValue(Config::KEY_BASE_URL, oService.baseUrl());
     TestController oController;
-    oController.m_sLogin = QStringLiteral("nokey@vornfiles.test");
+    oController.account().sLogin = QStringLiteral("nokey@vornfiles.test");
     QString sError;
     QStringList oErrors;
     QObject::connect(&oController, &VornController::connectUserError, [&](const QString& a_s) { oErrors << a_s; });
-    if (VornServices_ServerPublicKey::callService(&oController, oService.baseUrl(), QString()))
+    if (VornServices_ServerPublicKey::callService(oController.account(), oService.baseUrl()))
         return 5;
-    if (VornServices_UserIdentity::callService(&oController, oService.baseUrl(), QString(), kPassword, true, sError,
+    if (VornServices_UserIdentity::callService(oController.account(), oService.baseUrl(), {}, kPassword, true, sError,
                                                QString())
         != 0)
         return 6;
-    if (VornServices_AuthenticateUser::callService(&oController, oController.m_bSharedAccount,
-                                                   oController.m_vSharedUsers, kPassword)
-        != 0) {
+    if (!oController.authenticate(kPassword).isTaken()) {
         qWarning() << oService.control("log") << oErrors;
         return 7;
     }

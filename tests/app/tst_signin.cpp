@@ -67,19 +67,19 @@ protected:
     {
         if (holdOpen())
             return false;
-        const QString sCode = m_pService->control("totp", {{"login", m_sLogin}}).value("code").toString();
+        const QString sCode = m_pService->control("totp", {{"login", account().sLogin}}).value("code").toString();
         bool bInvalid = false;
         QString sError;
-        return VornServices_VerifyTOTP::callService(this, sCode, false, bInvalid, sError) == 0;
+        return VornServices_VerifyTOTP::callService(account(), sCode, false, bInvalid, sError) == 0;
     }
 
     bool runTwoFactorTOTPDialog(const QString& a_sServerUrl, const char* a_sPassword) override
     {
         if (holdOpen())
             return false;
-        const QString sCode = m_pService->control("totp", {{"login", m_sLogin}}).value("code").toString();
+        const QString sCode = m_pService->control("totp", {{"login", account().sLogin}}).value("code").toString();
         QString sError;
-        return VornServices_UserIdentity::callService(this, a_sServerUrl, QString(), a_sPassword, false, sError, sCode)
+        return VornServices_UserIdentity::callService(account(), a_sServerUrl, {}, a_sPassword, false, sError, sCode)
                == 0;
     }
 
@@ -89,9 +89,9 @@ protected:
             return;
         const QString sPerson = QString::fromStdString(getSharedUserList().front().login);
         const QString sCode =
-            m_pService->control("totp", {{"login", m_sLogin}, {"user", sPerson}}).value("code").toString();
+            m_pService->control("totp", {{"login", account().sLogin}, {"user", sPerson}}).value("code").toString();
         QString sError;
-        m_bSharedLoginAccepted = VornServices_SharedAccountLogin::callService(this, sPerson, sCode, sError) == 0;
+        m_bSharedLoginAccepted = VornServices_SharedAccountLogin::callService(account(), sPerson, sCode, sError) == 0;
         m_bSharedLoginPending = false;
     }
 
@@ -108,7 +108,7 @@ protected:
         const QString sDigest =
             QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(oDigest.data()), 32).toHex().toUpper());
         QString sError;
-        if (VornServices_CheckContentPassword::callService(this, sDigest, sError) != 0)
+        if (checkContentPassword(sDigest, sError) != 0)
             return;
         m_sContentPassword = QString::fromUtf8(oPassword);
         derivatePasswordKey();
@@ -215,9 +215,9 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count() + oErrors.count() + oCancelled.count(), 1, kSignInMs);
         QCOMPARE(oDone.count(), 1);
-        QVERIFY(pController->m_oConfiguration.hasValue("Options_PeriodDuration", VornPrinterConfiguration::Service));
-        QVERIFY(pController->m_oConfiguration.hasValue("Options_MaxUploadSize64", VornPrinterConfiguration::Service));
-        QVERIFY(!pController->m_sSession.isEmpty());
+        QVERIFY(pController->account().oConfiguration.hasValue("Options_PeriodDuration", VornPrinterConfiguration::Service));
+        QVERIFY(pController->account().oConfiguration.hasValue("Options_MaxUploadSize64", VornPrinterConfiguration::Service));
+        QVERIFY(!pController->account().sSession.isEmpty());
         // The buffer is wiped as the task ends, just after its last signal.
         VornTasks::waitAll();
         QVERIFY(oPassword.wiped());
@@ -228,7 +228,7 @@ private slots:
             QCOMPARE(pController->m_oPasswordKey.size(), size_t(32));
         }
         if (account.contains("shared_users")) {
-            QVERIFY(pController->m_bSharedAccount);
+            QVERIFY(pController->account().bSharedAccount);
             QVERIFY(pController->m_bSharedLoginAccepted);
         }
         if (changeDuringWait) {
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(oCancelled.count(), 0);
         QVERIFY(oPassword.wiped());
         QVERIFY(!pController->m_pLoginScreen->isHidden());
-        QVERIFY(!pController->m_oConfiguration.hasValue("Options_PeriodDuration", VornPrinterConfiguration::Service));
+        QVERIFY(!pController->account().oConfiguration.hasValue("Options_PeriodDuration", VornPrinterConfiguration::Service));
     }
 
     void refusedCodeDialog()

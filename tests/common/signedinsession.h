@@ -15,6 +15,12 @@
 
 namespace vorntest {
 
+// A call's failures told as the sign-in tells them (connectUserError).
+inline kestrane::VornServices_Base::Report signInErrors(kestrane::VornController& a_oController)
+{
+    return [&a_oController](const QString& a_sText) { emit a_oController.connectUserError(a_sText); };
+}
+
 class SessionController : public kestrane::VornController
 {
 public:
@@ -31,17 +37,15 @@ inline bool signInSession(LocalService& a_oService, kestrane::VornController& a_
              .value("ok")
              .toBool())
         return false;
-    a_oController.m_sLogin = a_sLogin;
-    if (kestrane::VornServices_ServerPublicKey::callService(&a_oController, a_oService.baseUrl(), QString()))
+    a_oController.account().sLogin = a_sLogin;
+    if (kestrane::VornServices_ServerPublicKey::callService(a_oController.account(), a_oService.baseUrl()))
         return false;
     QString sError;
-    if (kestrane::VornServices_UserIdentity::callService(&a_oController, a_oService.baseUrl(), QString(), a_sPassword,
+    if (kestrane::VornServices_UserIdentity::callService(a_oController.account(), a_oService.baseUrl(), {}, a_sPassword,
                                                          true, sError, QString())
         != 0)
         return false;
-    return kestrane::VornServices_AuthenticateUser::callService(&a_oController, a_oController.m_bSharedAccount,
-                                                                a_oController.m_vSharedUsers, a_sPassword)
-           == 0;
+    return a_oController.authenticate(a_sPassword).isTaken();
 }
 
 // The form parameters of the last request the service logged on a path.

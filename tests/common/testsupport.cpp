@@ -167,7 +167,7 @@ bool loadServiceConfiguration(kestrane::VornController& a_oController, const QBy
         qWarning("not JSON: %s", oText.constData());
         return false;
     }
-    a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
+    a_oController.account().oConfiguration.loadServerConfiguration(oAnswer);
     return true;
 }
 

@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
         return 0;
     static FuzzController* s_pController = new FuzzController;
     VornPrinterProfile oProfile(QStringLiteral("P"), 1);
-    VornServices_Profile::fillProfile(s_pController, oProfile, oAnswer);
+    oProfile.fill(oAnswer, s_pController);
     return 0;
 }

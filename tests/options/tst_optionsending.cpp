@@ -221,7 +221,7 @@ private slots:
         for (const QJsonValue& oUser : QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array())
             if (oUser.toObject().value("username").toString() == kSender)
                 oOwnerEntry = oUser.toObject();
-        const QByteArray oAesKey = vorntest::unwrapKey(oController.m_oUserKey, 0, oOwnerEntry.value("aeskey").toString());
+        const QByteArray oAesKey = vorntest::unwrapKey(oController.account().oUserKey, 0, oOwnerEntry.value("aeskey").toString());
         QCOMPARE(oAesKey.size(), 32);
         const QByteArray oContainer = vorntest::readFile(oDocument.value("container").toString());
         QVector<vorntest::IndexRecord> lRecords;

@@ -178,7 +178,7 @@ private:
         }
         VornController& c = *m_pController;
         if (!vorntest::signInSession(m_oService, c, kLogin, kPassword)
-            || VornServices_UserConfiguration::callService(&c, m_oService.baseUrl(), QString()))
+            || !VornServices_UserConfiguration::load(c.account(), m_oService.baseUrl(), {}).isTaken())
             return false;
         if (auto* pPrint = qobject_cast<VornPrinterController*>(&c)) {
             pPrint->resetConfiguration();
@@ -227,7 +227,7 @@ private:
 
     int idOf(const QString& a_sName) const
     {
-        return m_pController->m_oConfiguration.getProfiles().value(a_sName).first;
+        return m_pController->account().oConfiguration.getProfiles().value(a_sName).first;
     }
 
     // Applies the profile by keys, over nothing set by hand: no question.
@@ -756,7 +756,7 @@ private slots:
         pTransfer->launch();
         VornController& c = *pTransfer;
         QVERIFY(vorntest::signInSession(m_oService, c, kLogin, kPassword));
-        QVERIFY(!VornServices_UserConfiguration::callService(&c, m_oService.baseUrl(), QString()));
+        QVERIFY(VornServices_UserConfiguration::load(c.account(), m_oService.baseUrl(), {}).isTaken());
         c.m_pProfile = new VornPrinterProfile("Ancien", 4242);
         c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
         VornTransferController& oTransfer = *pTransfer;

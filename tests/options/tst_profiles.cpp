@@ -100,7 +100,7 @@ private:
 
     bool loadConfiguration()
     {
-        return !VornServices_UserConfiguration::callService(m_pController.get(), m_oService.baseUrl(), QString());
+        return VornServices_UserConfiguration::load(m_pController->account(), m_oService.baseUrl(), {}).isTaken();
     }
 
     QJsonObject storedProfiles()
@@ -148,13 +148,13 @@ private slots:
 
         m_pController = std::make_unique<VornPrinterController>(m_oJob.folder.path(), "job");
         VornPrinterController& c = controller();
-        c.m_sLogin = kLogin;
+        c.account().sLogin = kLogin;
         QString sError;
-        QVERIFY(!VornServices_ServerPublicKey::callService(&c, m_oService.baseUrl(), QString()));
-        QCOMPARE(VornServices_UserIdentity::callService(&c, m_oService.baseUrl(), QString(), kPassword, true, sError,
+        QVERIFY(!VornServices_ServerPublicKey::callService(c.account(), m_oService.baseUrl()));
+        QCOMPARE(VornServices_UserIdentity::callService(c.account(), m_oService.baseUrl(), {}, kPassword, true, sError,
                                                         QString()),
                  0);
-        QCOMPARE(VornServices_AuthenticateUser::callService(&c, c.m_bSharedAccount, c.m_vSharedUsers, kPassword), 0);
+        QVERIFY(c.authenticate(kPassword).isTaken());
         QVERIFY(loadConfiguration());
     }
 
@@ -216,7 +216,7 @@ private slots:
 
         // Loaded on top of other options in hand.
         QVERIFY(loadConfiguration());
-        const int nId = c.m_oConfiguration.getProfiles().value(sName).first;
+        const int nId = c.account().oConfiguration.getProfiles().value(sName).first;
         QVERIFY(nId > 0);
         c.resetConfiguration();
         c.m_lContacts << new VornEnlistmentContact("zoe@vornfiles.test", 99, false);
@@ -267,11 +267,11 @@ private slots:
         }
         QSignalSpy oDeleted(&c, &VornController::deleteProfileDone);
         QSignalSpy oDeleteError(&c, &VornController::deleteProfileError);
-        QCOMPARE(VornServices_DeleteProfile::callService(&c, sName, nId), 0);
+        QVERIFY(c.deleteProfile(sName, nId));
         QCOMPARE(oDeleted.count(), 1);
-        QVERIFY(!c.m_oConfiguration.getProfiles().contains(sName));
+        QVERIFY(!c.account().oConfiguration.getProfiles().contains(sName));
         QVERIFY(storedProfiles().isEmpty());
-        QCOMPARE(VornServices_DeleteProfile::callService(&c, sName, nId), 1);
+        QVERIFY(!c.deleteProfile(sName, nId));
         QCOMPARE(oDeleteError.count(), 1);
         QCOMPARE(oDeleteError.at(0).at(0).toString(), QString("Profil inconnu."));
     }
@@ -568,7 +568,7 @@ private slots:
         QFETCH(QJsonObject, set);
         QFETCH(QStringList, remove);
         VornPrinterController& c = controller();
-        if (!c.m_oConfiguration.getProfiles().contains("Table")) {
+        if (!c.account().oConfiguration.getProfiles().contains("Table")) {
             c.resetConfiguration();
             c.m_bPrintable = true;
             c.m_bDownloadable = true;
@@ -596,8 +596,10 @@ private slots:
         for (const QString& sName : remove)
             oRemove.append(sName);
         m_oService.control("profiles/answer", {{"login", kLogin}, {"set", set}, {"remove", oRemove}});
-        VornPrinterProfile oProfile("Table", c.m_oConfiguration.getProfiles().value("Table").first);
-        QCOMPARE(VornServices_Profile::callService(&c, oProfile), 0);
+        VornPrinterProfile oProfile("Table", c.account().oConfiguration.getProfiles().value("Table").first);
+        rapidjson::Document oAnswer;
+        QCOMPARE(VornServices_Profile::callService(c.account(), oProfile.m_sName, oProfile.m_nId, oAnswer, {}), 0);
+        oProfile.fill(oAnswer, &c);
 
         QTEST(oProfile.m_bPrintable, "printable");
         QTEST(oProfile.m_bDownloadable, "downloadable");
@@ -699,7 +701,7 @@ private slots:
         }
         const auto deleteSaved = qScopeGuard([this, &c, sName] {
             if (loadConfiguration())
-                VornServices_DeleteProfile::callService(&c, sName, c.m_oConfiguration.getProfiles().value(sName).first);
+                c.deleteProfile(sName, c.account().oConfiguration.getProfiles().value(sName).first);
         });
 
         VornSaveProfile oDialog(c, nullptr);

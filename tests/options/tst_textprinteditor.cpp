@@ -342,7 +342,7 @@ private slots:
     {
         TextPrintDriver d;
         d.record() = vorntest::serviceMentions();
-        d.fixture.controller->m_sCompany = "Kestrane SA";
+        d.fixture.controller->account().sCompany = "Kestrane SA";
         d.open();
         for (const char* sField : {"tpText", "tpCompany", "tpSignature", "tpDate"})
             d.type(sField, "");
@@ -370,7 +370,7 @@ private slots:
 
         TextPrintDriver d;
         d.record() = vorntest::serviceMentions();
-        d.fixture.controller->m_sCompany = sCompany;
+        d.fixture.controller->account().sCompany = sCompany;
         d.open();
         auto* pValue = d.get<QLabel>("tpCompanyValue");
         QCOMPARE(pValue->text(), sCompany);

@@ -628,7 +628,7 @@ private slots:
         } else if (way == "a profile") {
             QVERIFY(applyProfile(c, kProfile));
             QVERIFY2(noQuestion().isEmpty(), qPrintable(noQuestion()));
-            QCOMPARE(c.profileID(), c.m_oConfiguration.getProfiles().value(kProfile).first);
+            QCOMPARE(c.profileID(), c.account().oConfiguration.getProfiles().value(kProfile).first);
         } else {
             QVERIFY(clickOn(pStep, "cancelModification"));
             QVERIFY2(noQuestion().isEmpty(), qPrintable(noQuestion()));
@@ -718,7 +718,7 @@ private slots:
             QCOMPARE(c.m_oPeriodEnd, oEnd);
             QCOMPARE(c.m_lTags, lTags);
             if (way == "a profile")
-                QCOMPARE(c.profileID(), c.m_oConfiguration.getProfiles().value(kProfile).first);
+                QCOMPARE(c.profileID(), c.account().oConfiguration.getProfiles().value(kProfile).first);
             else
                 QCOMPARE(c.m_sContentName, sBefore);
             return;

@@ -31,7 +31,7 @@ QWidget* screen(VornPrinterController& a_oController)
 // store and the sign-in reports that it is done.
 void signedIn(VornPrinterController& a_oController, const QByteArray& a_oGroups = "\"Options\":{}")
 {
-    a_oController.m_sLogin = QStringLiteral("me@vornfiles.test");
+    a_oController.account().sLogin = QStringLiteral("me@vornfiles.test");
     QVERIFY(loadServiceConfiguration(a_oController, a_oGroups));
     emit a_oController.connectUserDoneSig();
 }
@@ -279,7 +279,7 @@ private slots:
         PrintJob oJob;
         auto pController = std::make_unique<VornPrinterController>(oJob.folder.path(), oJob.name);
         VornPrinterSelectFile* pStep = atDocumentStep(*pController, kProfiles);
-        pController->m_sSession = QStringLiteral("session");
+        pController->account().sSession = QStringLiteral("session");
         waitForTasks();
         auto* pCombo = child<QComboBox>(pStep, "profiles");
         // What the controller still was when its load reported back, on the

@@ -198,7 +198,7 @@ void prepare(WizardController& a_oController)
 {
     loadServiceConfiguration(a_oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true},"
                                      "\"Watermark\":{\"UserCanOverride\":1}");
-    a_oController.m_sServerVersion = QStringLiteral("3.0.0");
+    a_oController.account().sServerVersion = QStringLiteral("3.0.0");
     a_oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
     auto* pGuest = new VornEnlistmentContact(kGuest, false);
     pGuest->m_bTempIdentity = true;
@@ -442,7 +442,7 @@ private:
             else if (a_sScreen == "login")
                 a_rShown.screen = new VornPrinterLogin(oController);
             else if (a_sScreen == "proxy")
-                a_rShown.screen = new VornPrinterProxy(&oController, oController.m_oConfiguration);
+                a_rShown.screen = new VornPrinterProxy(&oController, oController.account().oConfiguration);
             else
                 a_rShown.screen = build(a_sScreen == "recipient rows" ? "recipients" : a_sScreen, oController);
             if (!a_rShown.screen)
@@ -452,7 +452,7 @@ private:
             if (a_sScreen != "login" && a_sScreen != "proxy")
                 emit oController.disconnectVisible(true);
             if (a_sScreen == "recipient rows") {
-                oController.m_sLogin = QStringLiteral("clavier@vornfiles.test");
+                oController.account().sLogin = QStringLiteral("clavier@vornfiles.test");
                 oController.putOwnerFirst();
                 qobject_cast<VornPrinterEnlistment*>(a_rShown.screen)->addContactMail(oController.m_lContacts);
             }

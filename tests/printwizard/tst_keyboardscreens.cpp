@@ -125,7 +125,7 @@ private:
     {
         pushOptions(a_oController);
         a_oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
-        a_oController.m_sServerVersion = QStringLiteral("3.0.0");
+        a_oController.account().sServerVersion = QStringLiteral("3.0.0");
         a_oController.m_pWindow = new VornPrinterWindow(a_oController, true);
         auto* pOptions = new VornPrinterSecurity(a_oController, false, a_oController.m_pWindow);
         a_oController.m_pWindow->show();
@@ -177,7 +177,7 @@ private:
         if (a_sScreen == "login")
             return new VornPrinterLogin(a_oController);
         if (a_sScreen == "proxy")
-            return new VornPrinterProxy(&a_oController, a_oController.m_oConfiguration);
+            return new VornPrinterProxy(&a_oController, a_oController.account().oConfiguration);
         return nullptr;
     }
 
@@ -193,7 +193,7 @@ private:
         a_oWindow.setScreen(pScreen);
         if (a_sScreen == "recipient rows") {
             auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(pScreen);
-            a_oController.m_sLogin = kSender;
+            a_oController.account().sLogin = kSender;
             a_oController.putOwnerFirst();
             pRecipients->addContactMail(a_oController.m_lContacts);
         }
@@ -427,7 +427,7 @@ private slots:
             pGuest->m_bTempIdentity = true;
             oController.m_lContacts.append(pGuest);
         }
-        oController.m_sServerVersion = QStringLiteral("3.0.0");
+        oController.account().sServerVersion = QStringLiteral("3.0.0");
         VornPrinterWindow oWindow(oController, true);
         QWidget* pScreen = showScreen(screen, oController, oWindow);
         QVERIFY(pScreen);
@@ -490,7 +490,7 @@ private slots:
         auto* pGuest = new VornEnlistmentContact(kGuest, false);
         pGuest->m_bTempIdentity = true;
         oController.m_lContacts.append(pGuest);
-        oController.m_sServerVersion = QStringLiteral("3.0.0");
+        oController.account().sServerVersion = QStringLiteral("3.0.0");
         VornPrinterWindow oWindow(oController, true);
         QWidget* pScreen = showScreen(screen, oController, oWindow);
         QVERIFY(pScreen);
@@ -871,7 +871,7 @@ private slots:
         WizardController oController(oJob.folder.path(), oJob.name);
         pushOptions(oController);
         oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
-        oController.m_sServerVersion = QStringLiteral("3.0.0");
+        oController.account().sServerVersion = QStringLiteral("3.0.0");
         VornPrinterWindow oWindow(oController, true);
         // The header as the signed-in wizard shows it at this step.
         emit oController.disconnectVisible(true);
@@ -993,7 +993,7 @@ private slots:
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
         QVERIFY(loadServiceConfiguration(oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true}"));
-        oController.m_sServerVersion = QStringLiteral("3.0.0");
+        oController.account().sServerVersion = QStringLiteral("3.0.0");
         VornAlternateSecurity oScreen(&oController);
         oScreen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&oScreen));

@@ -127,7 +127,7 @@ bool show(const QString& a_sScreen, Shown& a_rShown)
     WizardController& oController = *a_rShown.controller;
     loadServiceConfiguration(oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true,\"IsFreeAccount\":false},"
                                           "\"Watermark\":{\"UserCanOverride\":1}");
-    oController.m_sServerVersion = QStringLiteral("3.0.0");
+    oController.account().sServerVersion = QStringLiteral("3.0.0");
     oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
     oController.m_sTitle = QStringLiteral("Rapport annuel");
     if (a_sScreen.startsWith("manage")) {

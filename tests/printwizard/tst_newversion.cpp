@@ -266,8 +266,8 @@ private slots:
             // removed and the sender's key wrapped anew.
             QJsonArray oUsers = usersOf(lastDeclared(sContentName));
             QJsonObject oOwner = oUsers.at(0).toObject();
-            const QByteArray oKey = unwrapKey(pController->m_oUserKey, 0, oOwner.value("aeskey").toString());
-            oOwner.insert("aeskey", wrapKey(pController->m_oUserKey, oKey));
+            const QByteArray oKey = unwrapKey(pController->account().oUserKey, 0, oOwner.value("aeskey").toString());
+            oOwner.insert("aeskey", wrapKey(pController->account().oUserKey, oKey));
             QJsonArray oChildren;
             for (const QJsonValue& oChild : oOwner.value("children").toArray()) {
                 if (oChild.toObject().value("username").toString() != kReader)

@@ -266,7 +266,7 @@ private slots:
         PrintJob oJob;
         WizardController oReader(oJob.folder.path(), oJob.name);
         QVERIFY(signInQuietly(oReader, kReader));
-        m_oReaderKey = oReader.m_oUserKey;
+        m_oReaderKey = oReader.account().oUserKey;
     }
 
     void cleanup() { waitForTasks(); }
@@ -936,7 +936,7 @@ private slots:
         QCOMPARE(child<QLabel>(pOptions, "imageQualityValue")->text(), QString("160 dpi"));
         QCOMPARE(oReader.staleReads(), QStringList());
         QCOMPARE(pController->m_nImageResolution, 160);
-        QVERIFY(!pController->m_oConfiguration.hasValue(VornPrinterConfiguration::KEY_DOCUMENT_QUALITY,
+        QVERIFY(!pController->account().oConfiguration.hasValue(VornPrinterConfiguration::KEY_DOCUMENT_QUALITY,
                                                         VornPrinterConfiguration::Local));
 
         QVERIFY(sendFromOptions(*pController));

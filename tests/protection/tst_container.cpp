@@ -152,7 +152,7 @@ struct Session
     {
         controller.m_sContentName = "D7f3-x_42";
         controller.m_sVersion = "0.0";
-        controller.m_nCompanyId = -2;
+        controller.account().nCompanyId = -2;
         controller.m_oWatermarkProperties = a_oOptions.watermark;
         controller.m_oPrintTextProperties = a_oOptions.printText;
         controller.m_oInfoFilterProperties = a_oOptions.infoFilter;

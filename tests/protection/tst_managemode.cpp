@@ -1037,7 +1037,7 @@ private slots:
         const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
         // Another document's key, wrapped for the sender as the service
         // gives it back.
-        const QString sOtherKey = vorntest::wrapKey(m_pManager->m_oUserKey, QByteArray(32, 'k'));
+        const QString sOtherKey = vorntest::wrapKey(m_pManager->account().oUserKey, QByteArray(32, 'k'));
         // Each update first reads the document's options again.
         QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService, sOtherKey, 1));
         click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");

@@ -91,7 +91,7 @@ bool click(VornPrinterController& a_oController, const char* a_sName)
 // store and the sign-in reports that it is done.
 void signedIn(VornPrinterController& a_oController, const QByteArray& a_oGroups = "\"Options\":{}")
 {
-    a_oController.m_sLogin = QString::fromLatin1(kLogin);
+    a_oController.account().sLogin = QString::fromLatin1(kLogin);
     QVERIFY(loadServiceConfiguration(a_oController, a_oGroups));
     emit a_oController.connectUserDoneSig();
 }
@@ -114,18 +114,16 @@ bool realSession(VornPrinterController& a_oController, vorntest::LocalService& a
 {
     const char* const sPassword = "Demo-Password-1";
     VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, a_oService.baseUrl());
-    const QString sLogin = a_oController.m_sLogin;
-    a_oController.m_sLogin = QStringLiteral("demo@vornfiles.test");
+    const QString sLogin = a_oController.account().sLogin;
+    a_oController.account().sLogin = QStringLiteral("demo@vornfiles.test");
     QString sError;
     const bool bSignedIn =
-        !VornServices_ServerPublicKey::callService(&a_oController, a_oService.baseUrl(), QString())
-        && VornServices_UserIdentity::callService(&a_oController, a_oService.baseUrl(), QString(), sPassword, true,
+        !VornServices_ServerPublicKey::callService(a_oController.account(), a_oService.baseUrl())
+        && VornServices_UserIdentity::callService(a_oController.account(), a_oService.baseUrl(), {}, sPassword, true,
                                                   sError, QString())
                == 0
-        && VornServices_AuthenticateUser::callService(&a_oController, a_oController.m_bSharedAccount,
-                                                      a_oController.m_vSharedUsers, sPassword)
-               == 0;
-    a_oController.m_sLogin = sLogin;
+        && a_oController.authenticate(sPassword).isTaken();
+    a_oController.account().sLogin = sLogin;
     return bSignedIn;
 }
 
@@ -489,10 +487,10 @@ private slots:
         std::atomic<int> nResult{0};
         const auto oWait = vorntest::waitForTasksOnExit(oController);
         VornTasks::run([&] {
-            KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.m_oConfiguration);
-            VornController::lockWSU(true, oRequest);
+            KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.account().oConfiguration);
+            KSRunningRequests::add(oRequest);
             nResult = oRequest.callSync();
-            VornController::lockWSU(false, oRequest);
+            KSRunningRequests::remove(oRequest);
         });
         QTRY_COMPARE_WITH_TIMEOUT(KSRunningRequests::count(), 1, 30000);
 
@@ -512,7 +510,7 @@ private slots:
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_AUTO_CONNECT, true);
         VornPrinterController oController(oJob.folder.path(), oJob.base);
         atReservedDocumentStep(oController, "\"Options\":{\"PeriodDuration\":7}");
-        oController.m_sSession = "S";
+        oController.account().sSession = "S";
         oController.m_lTags = QStringList{"k"};
         // What the options of a stored document protected by a password bring.
         oController.setSecurityMode(2, QStringLiteral("Mot-de-passe-1"));
@@ -541,7 +539,7 @@ private slots:
         QVERIFY(oController.m_lContacts.isEmpty());
         QVERIFY(oController.m_sContentName.isEmpty());
         QVERIFY(oController.m_sVersion.isEmpty());
-        QVERIFY(oController.m_sSession.isEmpty());
+        QVERIFY(oController.account().sSession.isEmpty());
         QVERIFY(oController.m_lTags.isEmpty());
         QVERIFY(oController.m_oPeriodStart.isNull());
         QCOMPARE(oController.m_nSecurityMode, 0);

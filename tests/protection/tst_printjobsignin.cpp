@@ -139,7 +139,7 @@ private slots:
         oController.launch();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterSelectFile*>(screen(oController)), 30000);
         QCOMPARE(documentStepTitle(oController), kTitle);
-        QCOMPARE(oController.m_sLogin, QString::fromLatin1(kLogin));
+        QCOMPARE(oController.account().sLogin, QString::fromLatin1(kLogin));
 
         quitByTheWindow(oController);
         QCOMPARE(oJob.filesLeft(), QStringList());

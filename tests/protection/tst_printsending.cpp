@@ -349,7 +349,7 @@ private:
         }
         QByteArray oAesKey;
         QByteArray oHmacKey;
-        QVERIFY(openKeys(oOwner, a_oController.m_oUserKey, oParams, QString(), oAesKey, oHmacKey));
+        QVERIFY(openKeys(oOwner, a_oController.account().oUserKey, oParams, QString(), oAesKey, oHmacKey));
         QByteArray oGuestAes;
         QByteArray oGuestHmac;
         QVERIFY(openKeys(oGuest, guestKey(), oParams, a_sPassword, oGuestAes, oGuestHmac));
@@ -754,7 +754,7 @@ private slots:
         const int nChecksBefore = requestsTo("/printer/documentsecurity");
         // Another document's key, wrapped for the sender as the service
         // gives it back.
-        const QString sOtherKey = vorntest::wrapKey(pController->m_oUserKey, QByteArray(32, 'k'));
+        const QString sOtherKey = vorntest::wrapKey(pController->account().oUserKey, QByteArray(32, 'k'));
         QVERIFY(m_oFront.applyDeclarationFault(fault, "/v1/printer/updatedocument", m_oService, sOtherKey));
 
         pController->generateVornFile();

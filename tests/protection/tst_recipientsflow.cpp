@@ -239,7 +239,7 @@ private slots:
         }());
         QByteArray oAes;
         QByteArray oHmac;
-        QVERIFY(openKeys(oOwner, oController.m_oUserKey, oParams, QString(), oAes, oHmac));
+        QVERIFY(openKeys(oOwner, oController.account().oUserKey, oParams, QString(), oAes, oHmac));
         for (auto it = mUsers.cbegin(); it != mUsers.cend(); ++it) {
             QByteArray oTheirAes;
             QByteArray oTheirHmac;

@@ -70,7 +70,7 @@ void pushConfiguration(VornController& a_oController, const QByteArray& a_oOptio
     rapidjson::Document oAnswer;
     const QByteArray oText = "{\"configuration\":{\"Options\":{" + a_oOptions + "}}}";
     oAnswer.Parse(oText.constData());
-    a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
+    a_oController.account().oConfiguration.loadServerConfiguration(oAnswer);
 }
 
 } // namespace

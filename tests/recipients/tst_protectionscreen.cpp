@@ -78,7 +78,7 @@ private:
                const QString& a_sPassword = QString())
     {
         m_pController.reset(new Controller);
-        m_pController->m_sServerVersion = a_sVersion;
+        m_pController->account().sServerVersion = a_sVersion;
         m_pController->m_sTitle = QStringLiteral("Plan & budget? #2");
         m_pController->m_lContacts = recipients();
         m_pController->setSecurityMode(a_nMode, a_sPassword);
@@ -414,7 +414,7 @@ private slots:
         QWidget oWindow;
         oWindow.setEnabled(false);
         m_pController.reset(new Controller);
-        m_pController->m_sServerVersion = QStringLiteral("2.4.0");
+        m_pController->account().sServerVersion = QStringLiteral("2.4.0");
         m_pController->m_lContacts = recipients();
         QVERIFY(vorntest::loadServiceConfiguration(*m_pController, "\"Options\":{}"));
         m_pScreen.reset(new VornAlternateSecurity(m_pController.get(), &oWindow));
@@ -439,7 +439,7 @@ private slots:
         QWidget oWindow;
         oWindow.setEnabled(false);
         m_pController.reset(new Controller);
-        m_pController->m_sServerVersion = QStringLiteral("2.4.0");
+        m_pController->account().sServerVersion = QStringLiteral("2.4.0");
         m_pController->m_lContacts = recipients();
         QVERIFY(vorntest::loadServiceConfiguration(*m_pController, "\"Options\":{\"AllowLinkProtection\":true}"));
         m_pScreen.reset(new VornAlternateSecurity(m_pController.get(), &oWindow));

@@ -118,7 +118,7 @@ private slots:
         QFETCH(bool, force);
         TestController oSession;
         prepare(oSession, mode);
-        oSession.m_oConfiguration.setServerConfiguration(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, force);
+        oSession.account().oConfiguration.setServerConfiguration(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, force);
 
         auto* pOwner = new VornEnlistmentContact(QStringLiteral("owner@x.fr"), true);
         auto* pAccount = new VornEnlistmentContact(QStringLiteral("account@x.fr"), false);

@@ -103,7 +103,7 @@ class TestProxyScreen : public QObject
 
     void open()
     {
-        m_pScreen.reset(new VornPrinterProxy(m_pController, m_pController->m_oConfiguration));
+        m_pScreen.reset(new VornPrinterProxy(m_pController, m_pController->account().oConfiguration));
         m_pScreen->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pScreen.get()));
     }
@@ -112,7 +112,7 @@ class TestProxyScreen : public QObject
     // the keyboard.
     void openAlone()
     {
-        m_pScreen.reset(new VornPrinterProxy(nullptr, m_pController->m_oConfiguration));
+        m_pScreen.reset(new VornPrinterProxy(nullptr, m_pController->account().oConfiguration));
         m_pScreen->show();
         QApplication::setActiveWindow(screen());
         QVERIFY(QTest::qWaitForWindowActive(screen()));
@@ -492,7 +492,7 @@ private slots:
         click(screen(), "updateButton");
 
         QString sAnswer;
-        QVERIFY(fetchPublicKey(m_pController->m_oConfiguration, sAnswer) != 2);
+        QVERIFY(fetchPublicKey(m_pController->account().oConfiguration, sAnswer) != 2);
         // The network layer may try again after the hang-up: every try went
         // through the proxy.
         QVERIFY(!oProxy.m_oFirstLines.isEmpty());
@@ -508,7 +508,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(screen(), "vornfilesServer")->text(), oService.baseUrl());
         click(screen(), "noProxy");
         click(screen(), "updateButton");
-        QCOMPARE(fetchPublicKey(m_pController->m_oConfiguration, sAnswer), 2);
+        QCOMPARE(fetchPublicKey(m_pController->account().oConfiguration, sAnswer), 2);
         QVERIFY(sAnswer.contains(QLatin1String("\"publickey\"")));
         QCOMPARE(oProxy.m_oFirstLines.size(), nTries);
     }

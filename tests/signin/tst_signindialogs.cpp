@@ -62,7 +62,7 @@ private slots:
     void init()
     {
         m_pController = new vorntest::TestController;
-        m_pController->m_sLogin = QStringLiteral("user@example.com");
+        m_pController->account().sLogin = QStringLiteral("user@example.com");
     }
     void cleanup() { delete m_pController; }
 
@@ -133,12 +133,12 @@ private slots:
 
     void secondFactorFields()
     {
-        m_pController->m_sLogin = QStringLiteral("<b>user</b>@example.com");
+        m_pController->account().sLogin = QStringLiteral("<b>user</b>@example.com");
         VornAccessTwoFactorTOTP oDialog(*m_pController, QString(), "Pass-é");
         showDialog(oDialog);
         // The login shows as it is, never as markup.
         auto* pLogin = child<QLabel>(&oDialog, "login");
-        QCOMPARE(pLogin->text(), m_pController->m_sLogin);
+        QCOMPARE(pLogin->text(), m_pController->account().sLogin);
         QCOMPARE(pLogin->textFormat(), Qt::PlainText);
         auto* pPassword = child<VornLinePassword>(&oDialog, "password");
         QVERIFY(pPassword->isVisible());
@@ -186,7 +186,7 @@ private slots:
 
     void sharedAccountChoice()
     {
-        m_pController->m_vSharedUsers = {{"alice@example.com", "00ff", 1},
+        m_pController->account().vSharedUsers = {{"alice@example.com", "00ff", 1},
                                          {"bob@example.com", "a1b2", 2},
                                          {"alice@example.com", "c3d4", 2},
                                          {"carol@example.com", "", 0}};
@@ -236,7 +236,7 @@ private slots:
 
     void sharedAccountClosedByTheWindowManager()
     {
-        m_pController->m_vSharedUsers = {{"alice@example.com", "00", 1}};
+        m_pController->account().vSharedUsers = {{"alice@example.com", "00", 1}};
         m_pController->m_bSharedLoginPending = true;
         VornSharedAccountLogin oDialog(m_pController);
         showDialog(oDialog);

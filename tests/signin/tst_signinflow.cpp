@@ -142,8 +142,8 @@ private slots:
         auto* pPassword = child<VornLinePassword>(m_pLogin, "password");
         signIn(DEMO_LOGIN, DEMO_PASSWORD);
         QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
-        QCOMPARE(m_pController->m_sLogin, DEMO_LOGIN);
-        QVERIFY(!m_pController->m_sSession.isEmpty());
+        QCOMPARE(m_pController->account().sLogin, DEMO_LOGIN);
+        QVERIFY(!m_pController->account().sSession.isEmpty());
         // The field's buffer was overwritten once the sign-in ended.
         waitForTheSignIn();
         QCOMPARE(QByteArray(pPassword->getPwd()), QByteArray(DEMO_PASSWORD.size(), '0'));

@@ -79,7 +79,7 @@ private:
         vorntest::TestController oController;
         QSignalSpy oDone(&a_oDownloader, &KSFileDownloader::downloadComplete);
         QSignalSpy oError(&a_oDownloader, SIGNAL(error(QString)));
-        a_oDownloader.download(oController.m_oConfiguration, a_sUrl);
+        a_oDownloader.download(oController.account().oConfiguration, a_sUrl);
         if (!QTest::qWaitFor([&] { return oDone.count() + oError.count() > 0; }, 30000))
             return QStringLiteral("no end");
         // Once its last answer is gone, nothing is left that could end the
@@ -146,7 +146,7 @@ private slots:
         QSignalSpy oProgress(&oDownloader, &KSFileDownloader::progress);
         QSignalSpy oDone(&oDownloader, &KSFileDownloader::downloadComplete);
         QSignalSpy oError(&oDownloader, SIGNAL(error(QString)));
-        oDownloader.download(oController.m_oConfiguration, downloadUrl("VornFiles-9.0.1.pkg"));
+        oDownloader.download(oController.account().oConfiguration, downloadUrl("VornFiles-9.0.1.pkg"));
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
         QCOMPARE(oError.count(), 0);
         QVERIFY(oProgress.count() >= 3);
@@ -178,7 +178,7 @@ private slots:
         KSFileDownloader oDownloader;
         QSignalSpy oProgress(&oDownloader, &KSFileDownloader::progress);
         QSignalSpy oDone(&oDownloader, &KSFileDownloader::downloadComplete);
-        oDownloader.download(oController.m_oConfiguration, downloadUrl("nolength.pkg"));
+        oDownloader.download(oController.account().oConfiguration, downloadUrl("nolength.pkg"));
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
         // Nothing to measure against until the end.
         for (const QList<QVariant>& oValue : oProgress)
@@ -211,7 +211,7 @@ private slots:
         KSFileDownloader oDownloader;
         QSignalSpy oDone(&oDownloader, &KSFileDownloader::downloadComplete);
         QSignalSpy oError(&oDownloader, SIGNAL(error(QString)));
-        oDownloader.download(oController.m_oConfiguration, bServed ? downloadUrl(address) : address);
+        oDownloader.download(oController.account().oConfiguration, bServed ? downloadUrl(address) : address);
         QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 15000);
         QVERIFY(oDownloader.m_bError);
         QTest::qWait(300);
@@ -346,7 +346,7 @@ private slots:
         QSignalSpy oProgress(&oDownloader, &KSFileDownloader::progress);
         QSignalSpy oDone(&oDownloader, &KSFileDownloader::downloadComplete);
         QSignalSpy oError(&oDownloader, SIGNAL(error(QString)));
-        oDownloader.download(oController.m_oConfiguration, downloadUrl("slow.pkg"));
+        oDownloader.download(oController.account().oConfiguration, downloadUrl("slow.pkg"));
         QTRY_VERIFY_WITH_TIMEOUT(!oProgress.isEmpty(), 15000);
         const QString sFolder = QFileInfo(oDownloader.m_sTargetPath).absolutePath();
         QVERIFY(QFile::exists(oDownloader.m_sTargetPath + ".part"));
@@ -437,7 +437,7 @@ private slots:
         const auto oWithdraw = qScopeGuard([this] { m_oService.control("update", {}); });
         vorntest::TestController oController;
         // As at the sign-in's end: the service's key is known.
-        QVERIFY(!VornServices_ServerPublicKey::callService(&oController, m_oService.baseUrl(), QString()));
+        QVERIFY(!VornServices_ServerPublicKey::callService(oController.account(), m_oService.baseUrl()));
         QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
         QString sQuestion;
         {
@@ -446,7 +446,7 @@ private slots:
                 QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
             });
             // The offer as the sign-in's end asks the service for it.
-            VornServices_CheckAppUpdate::callService(&oController, m_oService.baseUrl());
+            oController.offerUpdate(m_oService.baseUrl());
             QVERIFY(*pWatch);
         }
         QCOMPARE(sQuestion, question);

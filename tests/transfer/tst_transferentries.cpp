@@ -381,7 +381,7 @@ private slots:
         QVERIFY(makeFile(oFolder.path() + "/big.bin", fileSize));
 
         VornTransferController oController({oFolder.path()});
-        oController.m_oConfiguration.setServerConfiguration(VornPrinterConfiguration::KEY_MAX_UPLOAD_SIZE,
+        oController.account().oConfiguration.setServerConfiguration(VornPrinterConfiguration::KEY_MAX_UPLOAD_SIZE,
                                                             QString::number(uploadLimit));
         bool bTooLarge = false;
         const qint64 nTotal = oController.getTransferSize(oController.m_lPaths, bTooLarge, oController.m_lEntries);

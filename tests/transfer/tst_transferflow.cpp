@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(m_lOpened.size(), 1);
         QVERIFY(m_lOpened.first().toString().endsWith("/en/use#how-transfer"));
         click(screen(), "checkBox");
-        QVERIFY(m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false,
+        QVERIFY(m_pController->account().oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false,
                                                        VornPrinterConfiguration::Local));
         click(screen(), "nextStep");
 
@@ -663,9 +663,7 @@ private slots:
         auto* pProfiles = child<QComboBox>(screen(), "profiles");
         QVERIFY(pProfiles->isVisible());
         QCOMPARE(pProfiles->findText(sName), 0);
-        QCOMPARE(VornServices_DeleteProfile::callService(m_pController.get(), sName,
-                                                         oProfiles.value(sName).toObject().value("id").toInt()),
-                 0);
+        QVERIFY(m_pController->deleteProfile(sName, oProfiles.value(sName).toObject().value("id").toInt()));
         quitByTheWindow();
     }
 
@@ -750,16 +748,14 @@ private slots:
         // A profile of the account, saved by an earlier session.
         {
             vorntest::TestController oEarlier;
-            oEarlier.m_sLogin = kLogin;
+            oEarlier.account().sLogin = kLogin;
             QString sError;
             const QByteArray oPassword = kPassword.toUtf8();
-            QVERIFY(!VornServices_ServerPublicKey::callService(&oEarlier, m_oService.baseUrl(), QString()));
-            QCOMPARE(VornServices_UserIdentity::callService(&oEarlier, m_oService.baseUrl(), QString(),
+            QVERIFY(!VornServices_ServerPublicKey::callService(oEarlier.account(), m_oService.baseUrl()));
+            QCOMPARE(VornServices_UserIdentity::callService(oEarlier.account(), m_oService.baseUrl(), {},
                                                             oPassword.constData(), true, sError, QString()),
                      0);
-            QCOMPARE(VornServices_AuthenticateUser::callService(&oEarlier, oEarlier.m_bSharedAccount,
-                                                                oEarlier.m_vSharedUsers, oPassword.constData()),
-                     0);
+            QVERIFY(oEarlier.authenticate(oPassword.constData()).isTaken());
             oEarlier.m_bPrintable = false;
             oEarlier.m_bDownloadable = false;
             oEarlier.m_lContacts << new VornEnlistmentContact("team@vornfiles.test", 31, true);

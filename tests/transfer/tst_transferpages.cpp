@@ -41,7 +41,7 @@ private:
 
     bool storedPresentationChoice()
     {
-        return m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false,
+        return m_pController->account().oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false,
                                                       VornPrinterConfiguration::Local);
     }
 

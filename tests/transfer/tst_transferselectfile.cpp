@@ -46,7 +46,7 @@ private:
     {
         m_pController.reset(new VornTransferController({"x"}));
         m_pController->launch();
-        m_pController->m_sLogin = "demo@vornfiles.test";
+        m_pController->account().sLogin = "demo@vornfiles.test";
         m_pController->m_sTitle = "Rapport";
         // Without the account options the loader reports the configuration incomplete; the
         // profiles are read all the same.
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(oService.control("fail", {{"path", "/"}, {"hang", 60}}).value("ok").toBool());
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oService.baseUrl());
         start({10}, 1, false, kTwoProfiles);
-        m_pController->m_sSession = QStringLiteral("session");
+        m_pController->account().sSession = QStringLiteral("session");
         QTest::keyClick(child<QComboBox>(m_pScreen, "profiles"), Qt::Key_Down);
         QTest::keyClick(child<QComboBox>(m_pScreen, "profiles"), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(KSRunningRequests::count(), 1, 30000);

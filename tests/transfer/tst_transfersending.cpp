@@ -345,8 +345,8 @@ private:
         for (const QJsonValue& oUser : QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array())
             if (oUser.toObject().value("username").toString() == kSender)
                 oOwner = oUser.toObject();
-        const QByteArray oAesKey = vorntest::unwrapKey(a_oController.m_oUserKey, 0, oOwner.value("aeskey").toString());
-        const QByteArray oHmacKey = vorntest::unwrapKey(a_oController.m_oUserKey, 0, oOwner.value("hmackey").toString());
+        const QByteArray oAesKey = vorntest::unwrapKey(a_oController.account().oUserKey, 0, oOwner.value("aeskey").toString());
+        const QByteArray oHmacKey = vorntest::unwrapKey(a_oController.account().oUserKey, 0, oOwner.value("hmackey").toString());
         QCOMPARE(oAesKey.size(), 32);
         QCOMPARE(oHmacKey.size(), 32);
         QCOMPARE(vorntest::hmacSha256Base64(oHmacKey, a_oContainer), oParams.value("hmac").toString().toLatin1());
@@ -696,7 +696,7 @@ private slots:
         QVERIFY(pController);
         setForcedPassword(forced);
         const bool bConfigured =
-            !VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(), QString());
+            VornServices_UserConfiguration::load(pController->account(), m_oService.baseUrl(), {}).isTaken();
         pController->m_sMailNote = note;
         QStringList lErrors;
         const bool bDone = bConfigured && run(*pController, 0, lErrors);
@@ -868,7 +868,7 @@ private slots:
         const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
         // Another document's key, wrapped for the sender as the service
         // gives it back.
-        const QString sOtherKey = vorntest::wrapKey(pController->m_oUserKey, QByteArray(32, 'k'));
+        const QString sOtherKey = vorntest::wrapKey(pController->account().oUserKey, QByteArray(32, 'k'));
         QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService, sOtherKey));
         const int nDeclarations = requestsTo("/printer/updatedocument").size();
         const int nChecks = requestsTo("/printer/documentsecurity").size();
@@ -1873,7 +1873,7 @@ private slots:
                                              + QByteArray::number(nLimit) + "\",\"IsFreeAccount\":"
                                              + (free ? "true" : "false") + "}}}";
                     oAnswer.Parse(oText.constData());
-                    pController->m_oConfiguration.loadServerConfiguration(oAnswer);
+                    pController->account().oConfiguration.loadServerConfiguration(oAnswer);
                 },
                 Qt::DirectConnection);
         QSignalSpy oTooBig(pController.get(), &VornTransferController::vornFileTooBig);

@@ -130,7 +130,7 @@ private slots:
         VornTransferController oController{QStringList()};
         rapidjson::Document oAnswer;
         oAnswer.Parse("{\"configuration\":{\"Options\":{\"MaxUploadSize64\":\"1000000000\"}}}");
-        oController.m_oConfiguration.loadServerConfiguration(oAnswer);
+        oController.account().oConfiguration.loadServerConfiguration(oAnswer);
         VornTransferDetails oScreen(oController);
         oScreen.show();
 

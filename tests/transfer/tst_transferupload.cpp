@@ -103,7 +103,7 @@ private slots:
         VornTransferIODevice::s_nPauseMs = 0;
         m_pController = std::make_unique<VornTransferController>(QStringList());
         CryptoPP::AutoSeededRandomPool oRandom;
-        m_pController->m_oUserKey.Initialize(oRandom, 2048);
+        m_pController->account().oUserKey.Initialize(oRandom, 2048);
         m_pController->m_fClock = [this] { return m_nNow; };
     }
 
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(oSecond.mid(20, int(secondLength)) == oContent.mid(int(secondIndex * kUnit), int(secondLength)));
         if (bLast) {
             QCOMPARE(oSecond.size(), int(20 + secondLength + nSignature));
-            QVERIFY(verifies(m_pController->m_oUserKey, oContent, oSecond.right(nSignature)));
+            QVERIFY(verifies(m_pController->account().oUserKey, oContent, oSecond.right(nSignature)));
             QCOMPARE(pDevice->m_nSent, pDevice->m_nTotal);
         } else {
             QCOMPARE(oSecond.size(), int(20 + secondLength));
@@ -218,7 +218,7 @@ private slots:
             const QByteArray oThird = readRequest(*pDevice);
             QCOMPARE(headerOf(oThird).at(0), 2);
             QCOMPARE(oThird.size(), int(20 + size - 2 * kUnit + nSignature));
-            QVERIFY(verifies(m_pController->m_oUserKey, oContent, oThird.right(nSignature)));
+            QVERIFY(verifies(m_pController->account().oUserKey, oContent, oThird.right(nSignature)));
         }
     }
 

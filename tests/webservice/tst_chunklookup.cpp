@@ -43,7 +43,7 @@ private slots:
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL,
                                            QStringLiteral("http://%1:8480").arg(vorntest::kHangingName));
         TestController oController;
-        oController.m_sSession = QStringLiteral("session");
+        oController.account().sSession = QStringLiteral("session");
         oController.m_sContentName = QStringLiteral("DOC_1");
         CryptoPP::AutoSeededRandomPool oRandom;
         CryptoPP::InvertibleRSAFunction oKey;

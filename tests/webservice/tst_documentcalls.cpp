@@ -140,11 +140,11 @@ private slots:
         QCOMPARE(oRetrieved.count(), 1);
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(m_oController.m_sVersion, QString("0.0"));
-        QCOMPARE(m_oController.m_sCompany, QString("VornFiles Local"));
+        QCOMPARE(m_oController.account().sCompany, QString("VornFiles Local"));
         const QJsonObject oDocument = document(m_oController.m_sContentName);
         QCOMPARE(oDocument.value("owner").toString(), m_sLogin);
         QCOMPARE(oDocument.value("type").toInt(), 0);
-        QCOMPARE(oDocument.value("companyid").toInt(), m_oController.m_nCompanyId);
+        QCOMPARE(oDocument.value("companyid").toInt(), m_oController.account().nCompanyId);
     }
 
     // The transfer's reservation: "type" 1, the same members checked, the
@@ -152,9 +152,9 @@ private slots:
     void transferReservation()
     {
         VornTransferController oTransfer(QStringList{});
-        oTransfer.m_oServerKey = m_oController.m_oServerKey;
-        oTransfer.m_oUserKey = m_oController.m_oUserKey;
-        oTransfer.m_sSession = m_oController.m_sSession;
+        oTransfer.account().oServerKey = m_oController.account().oServerKey;
+        oTransfer.account().oUserKey = m_oController.account().oUserKey;
+        oTransfer.account().sSession = m_oController.account().sSession;
         oTransfer.m_sVersion = "3.0";
         QSignalSpy oErrors(&oTransfer, &VornTransferController::generateTransferError);
         QSignalSpy oRetrieved(&oTransfer, &VornController::documentOptionsRetrieved);
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(oRetrieved.count(), 0);
         QCOMPARE(oTransfer.m_sVersion, QString("3.0"));
-        QCOMPARE(oTransfer.m_sCompany, QString("VornFiles Local"));
+        QCOMPARE(oTransfer.account().sCompany, QString("VornFiles Local"));
         QCOMPARE(document(oTransfer.m_sContentName).value("type").toInt(), 1);
 
         const QString sName = oTransfer.m_sContentName;
@@ -218,8 +218,8 @@ private slots:
             m_oService.control("declarations/answer", oBody);
         }
         m_oController.m_sContentName = "before";
-        m_oController.m_sCompany = "before";
-        m_oController.m_nCompanyId = 7;
+        m_oController.account().sCompany = "before";
+        m_oController.account().nCompanyId = 7;
         m_oController.m_sVersion = "2.0";
         QSignalSpy oRetrieved(&m_oController, &VornController::documentOptionsRetrieved);
         QSignalSpy oErrors(&m_oController, &VornController::documentPreparationError);
@@ -231,8 +231,8 @@ private slots:
         else
             QCOMPARE(oErrors.at(0).at(0).toString(), error);
         QCOMPARE(m_oController.m_sContentName, QString("before"));
-        QCOMPARE(m_oController.m_sCompany, QString("before"));
-        QCOMPARE(m_oController.m_nCompanyId, 7);
+        QCOMPARE(m_oController.account().sCompany, QString("before"));
+        QCOMPARE(m_oController.account().nCompanyId, 7);
         QCOMPARE(m_oController.m_sVersion, QString("2.0"));
     }
 

@@ -155,7 +155,7 @@ private slots:
         QVERIFY(oController.m_bStoredPrintable && oController.m_bStoredTrackData && !oController.m_bStoredDownloadable);
         QCOMPARE(oController.m_nSecurityMode, 1);
         QCOMPARE(oController.m_nStoredSecurityMode, 1);
-        QCOMPARE(oController.m_sCompany, QString("VornFiles Local"));
+        QCOMPARE(oController.account().sCompany, QString("VornFiles Local"));
         QCOMPARE(oController.m_oPeriodStart.toSecsSinceEpoch(), qint64(1700000000));
         QCOMPARE(oController.m_oPeriodEnd.toSecsSinceEpoch(), qint64(1700086400));
         QCOMPARE(oController.m_lContacts.size(), 2);
@@ -278,7 +278,7 @@ private slots:
         const CryptoPP::SecByteBlock oHmac = randomBlock(32);
         CryptoPP::AutoSeededRandomPool oRng;
         CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Encryptor oRsa(
-            CryptoPP::RSAFunction(oController.m_oUserKey));
+            CryptoPP::RSAFunction(oController.account().oUserKey));
         CryptoPP::SecByteBlock oWrappedAes(oRsa.CiphertextLength(32));
         CryptoPP::SecByteBlock oWrappedHmac(oRsa.CiphertextLength(32));
         oRsa.Encrypt(oRng, oAes, 32, oWrappedAes);
@@ -345,7 +345,7 @@ private slots:
         QVERIFY(oController.protectContentByPassword(oAes, oHmac));
         CryptoPP::AutoSeededRandomPool oRng;
         CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Encryptor oRsa(
-            CryptoPP::RSAFunction(oController.m_oUserKey));
+            CryptoPP::RSAFunction(oController.account().oUserKey));
         const auto wrap = [&](const CryptoPP::SecByteBlock& a_oPlain) {
             CryptoPP::SecByteBlock oWrapped(oRsa.CiphertextLength(a_oPlain.size()));
             oRsa.Encrypt(oRng, a_oPlain, a_oPlain.size(), oWrapped);
@@ -380,7 +380,7 @@ private slots:
         const QString sSecond = addDocument({}, "Second");
         QSignalSpy oDone(m_pController.get(), &VornPrinterController::documentSelectListDone);
         QSignalSpy oErrors(m_pController.get(), &VornPrinterController::documentSelectListError);
-        QCOMPARE(VornServices_DocumentList::callService(m_pController.get()), 0);
+        QCOMPARE(m_pController->listDocuments(), 0);
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(oDone.count(), 1);
         const QListStringList lRows = oDone.first().first().value<QListStringList>();
@@ -421,13 +421,13 @@ private slots:
         QFETCH(QList<QStringList>, rows);
         changeNextAnswer("documentlist", {{"contents", contents}});
         QSignalSpy oDone(m_pController.get(), &VornPrinterController::documentSelectListDone);
-        QCOMPARE(VornServices_DocumentList::callService(m_pController.get()), 0);
+        QCOMPARE(m_pController->listDocuments(), 0);
         QCOMPARE(oDone.count(), 1);
         QCOMPARE(oDone.first().first().value<QListStringList>(), rows);
 
         // Without "contents" at all: no documents either.
         changeNextAnswer("documentlist", {}, {"contents"});
-        QCOMPARE(VornServices_DocumentList::callService(m_pController.get()), 0);
+        QCOMPARE(m_pController->listDocuments(), 0);
         QCOMPARE(oDone.last().first().value<QListStringList>(), QListStringList());
     }
 
@@ -436,9 +436,9 @@ private slots:
         QSignalSpy oDone(m_pController.get(), &VornPrinterController::documentSelectListDone);
         QSignalSpy oErrors(m_pController.get(), &VornPrinterController::documentSelectListError);
         changeNextAnswer("documentlist", {{"status", 40}, {"error", QString::fromUtf8("Liste indisponible.")}});
-        QCOMPARE(VornServices_DocumentList::callService(m_pController.get()), 1);
+        QCOMPARE(m_pController->listDocuments(), 1);
         m_oService.control("fail", {{"path", "/v1/printer/documentlist"}, {"status", 500}, {"times", 1}});
-        QCOMPARE(VornServices_DocumentList::callService(m_pController.get()), 1);
+        QCOMPARE(m_pController->listDocuments(), 1);
         QCOMPARE(oDone.count(), 0);
         QCOMPARE(oErrors.count(), 2);
         QCOMPARE(oErrors.first().first().toString(), QString::fromUtf8("Liste indisponible."));

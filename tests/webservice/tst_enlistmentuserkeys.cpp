@@ -66,11 +66,11 @@ private:
     std::unique_ptr<KeysController> session()
     {
         auto pController = std::make_unique<KeysController>();
-        pController->m_sLogin = m_oSignedIn.m_sLogin;
-        pController->m_sSession = m_oSignedIn.m_sSession;
-        pController->m_oServerKey = m_oSignedIn.m_oServerKey;
-        pController->m_oUserKey = m_oSignedIn.m_oUserKey;
-        pController->m_sServerVersion = m_oSignedIn.m_sServerVersion;
+        pController->account().sLogin = m_oSignedIn.account().sLogin;
+        pController->account().sSession = m_oSignedIn.account().sSession;
+        pController->account().oServerKey = m_oSignedIn.account().oServerKey;
+        pController->account().oUserKey = m_oSignedIn.account().oUserKey;
+        pController->account().sServerVersion = m_oSignedIn.account().sServerVersion;
         return pController;
     }
 
@@ -118,15 +118,13 @@ private slots:
         QVERIFY(m_oService.control("account", {{"login", kLogin}, {"password", QString::fromUtf8(kPassword)}})
                     .value("ok")
                     .toBool());
-        m_oSignedIn.m_sLogin = kLogin;
-        QVERIFY(!VornServices_ServerPublicKey::callService(&m_oSignedIn, m_oService.baseUrl(), QString()));
+        m_oSignedIn.account().sLogin = kLogin;
+        QVERIFY(!VornServices_ServerPublicKey::callService(m_oSignedIn.account(), m_oService.baseUrl()));
         QString sError;
-        QCOMPARE(VornServices_UserIdentity::callService(&m_oSignedIn, m_oService.baseUrl(), QString(), kPassword,
+        QCOMPARE(VornServices_UserIdentity::callService(m_oSignedIn.account(), m_oService.baseUrl(), {}, kPassword,
                                                         true, sError, QString()),
                  0);
-        QCOMPARE(VornServices_AuthenticateUser::callService(&m_oSignedIn, m_oSignedIn.m_bSharedAccount,
-                                                            m_oSignedIn.m_vSharedUsers, kPassword),
-                 0);
+        QVERIFY(m_oSignedIn.authenticate(kPassword).isTaken());
     }
 
     void init() { m_oService.control("log/clear"); }
@@ -234,11 +232,11 @@ private slots:
         QFETCH(bool, allowLink);
         QFETCH(QString, sent);
         auto pController = session();
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, freeAccount);
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_PASS, allowPass);
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_LINK, allowLink);
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, freeAccount);
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_PASS, allowPass);
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_LINK, allowLink);
         pController->m_nSecurityMode = mode;
-        pController->m_sServerVersion = version;
+        pController->account().sServerVersion = version;
         VornEnlistmentContact* pGuest = record("guest.identity@exemple.fr");
         pController->m_lContacts.append(pGuest);
         QVERIFY(!VornServices_EnlistmentUserKeys::callService(pController.get(), QString()));
@@ -254,7 +252,7 @@ private slots:
         recipient({{"username", "fr.pkcs@exemple.fr"}, {"account", true}, {"padding", "PKCS1"}, {"lang", "es"}});
         recipient({{"username", "lower.pkcs@exemple.fr"}, {"account", true}, {"padding", "pkcs1"}});
         auto pController = session();
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
         VornEnlistmentContact* pPkcs = record("fr.pkcs@exemple.fr");
         VornEnlistmentContact* pLower = record("lower.pkcs@exemple.fr");
         pLower->m_nId = 77; // a known id is kept
@@ -347,7 +345,7 @@ private slots:
     void emptySession()
     {
         auto pController = session();
-        pController->m_sSession.clear(); // the header is still sent; the service refuses it
+        pController->account().sSession.clear(); // the header is still sent; the service refuses it
         pController->m_lContacts.append(record("status@exemple.fr"));
         QSignalSpy oErrors(pController.get(), &KeysController::vornFinalizationError);
         QVERIFY(VornServices_EnlistmentUserKeys::callService(pController.get(), "vornFinalizationError"));
@@ -379,7 +377,7 @@ private slots:
         recipient({{"username", kLogin}, {"padding", padding}});
 
         auto pController = session();
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
         pController->m_nSecurityMode = mode;
         auto* pOwner = new VornEnlistmentContact(kLogin, true);
         VornEnlistmentContact* pAccount = new VornEnlistmentContact("account.holder@exemple.fr", false);
@@ -409,7 +407,7 @@ private slots:
                                                      pController->m_oPasswordIV, pController->m_oPasswordAAD, oPlain);
         };
         // The sender opens its own copy with its own key.
-        QCOMPARE(open(pController->m_oUserKey, pOwner->m_sAesKey, false), oAes);
+        QCOMPARE(open(pController->account().oUserKey, pOwner->m_sAesKey, false), oAes);
         QCOMPARE(open(privateKey(oAccount, "private_key_file"), pAccount->m_sHmacKey, false), oHmac);
         const bool bPasswordMode = mode == 1 || mode == 2;
         const CryptoPP::InvertibleRSAFunction oGuestKey = privateKey(oGuest, "private_key_file");
@@ -457,11 +455,11 @@ private slots:
         recipient({{"username", "check.guest@exemple.fr"}, {"account", false}});
         recipient({{"username", "check.account@exemple.fr"}, {"account", true}});
         auto pController = session();
-        pController->m_sServerVersion = version;
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_FORCE_VORN_PASSWORD, force);
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_PASS, allowPass);
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_LINK, allowLink);
+        pController->account().sServerVersion = version;
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_FORCE_VORN_PASSWORD, force);
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_PASS, allowPass);
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_LINK, allowLink);
         pController->m_lContacts.append(record(guest ? "check.guest@exemple.fr" : "check.account@exemple.fr"));
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(pController->alternateSecurity(pScreen));
@@ -474,7 +472,7 @@ private slots:
     void protectionCheckWithoutRecipients()
     {
         auto pController = session();
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_FORCE_VORN_PASSWORD, true);
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_FORCE_VORN_PASSWORD, true);
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(pController->alternateSecurity(pScreen));
         QVERIFY(pScreen);
@@ -486,7 +484,7 @@ private slots:
     {
         recipient({{"username", "retry.guest@exemple.fr"}, {"account", false}});
         auto pController = session();
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
         pController->m_lContacts.append(record("retry.guest@exemple.fr"));
         QSignalSpy oErrors(pController.get(), &KeysController::vornFinalizationError);
 
@@ -519,7 +517,7 @@ private slots:
     {
         recipient({{"username", "escape.guest@exemple.fr"}, {"account", false}});
         auto pController = session();
-        pController->m_oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
+        pController->account().oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
         pController->m_lContacts.append(record("escape.guest@exemple.fr"));
         m_oService.control("fail", {{"path", kPath}, {"status", 500}, {"times", 1}});
 

@@ -220,7 +220,7 @@ private:
         if (!vorntest::writeFile(sPath, a_oContainer))
             return nullptr;
         auto pDevice = std::make_unique<VornIODevice>(sPath);
-        if (!pDevice->prepare((a_pController ? a_pController : m_pController.get())->m_oUserKey))
+        if (!pDevice->prepare((a_pController ? a_pController : m_pController.get())->account().oUserKey))
             return nullptr;
         return pDevice;
     }
@@ -253,7 +253,7 @@ private:
         if (!vorntest::writeFile(sFile, randomBytes(a_nBytes)))
             return nullptr;
         auto pDevice = std::make_unique<VornIODevice>(sFile);
-        if (!pDevice->prepare(oController.m_oUserKey))
+        if (!pDevice->prepare(oController.account().oUserKey))
             return nullptr;
         a_oRule.insert("path", "/v1/printer/uploadvornchunked/" + oController.m_sContentName);
         if (!m_oSmallBuffers.control("framing", a_oRule).value("ok").toBool())
@@ -453,7 +453,7 @@ private slots:
         a_oController.connectUser("demo@vornfiles.test", oPassword.data(), false, true);
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, vorntest::kSignInMs);
         VornTasks::waitAll();
-        QVERIFY(!a_oController.m_sSession.isEmpty());
+        QVERIFY(!a_oController.account().sSession.isEmpty());
     }
 
     // The connection numbers of the chunk requests of one content, in order.
@@ -676,7 +676,7 @@ private slots:
         const QByteArray oContainer = randomBytes(10000000);
         QVERIFY(vorntest::writeFile(sPath, oContainer));
         CountingDevice oDevice(sPath);
-        QVERIFY(oDevice.prepare(m_pController->m_oUserKey));
+        QVERIFY(oDevice.prepare(m_pController->account().oUserKey));
         oDevice.m_nReads = 0;
 
         const sUploadRun oRun = upload(oDevice);
@@ -861,7 +861,7 @@ private slots:
         const QByteArray oContainer = randomBytes(10000000);
         QVERIFY(vorntest::writeFile(m_oFolder.filePath(sName + ".vorn"), oContainer));
         HeldDevice oDevice(m_oFolder.filePath(sName + ".vorn"));
-        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+        QVERIFY(oDevice.prepare(oController.account().oUserKey));
         if (how != "before")
             oDevice.m_oGo.release(100);
         if (how == "before" || how == "under") {
@@ -918,7 +918,7 @@ private slots:
             return;
         }
         HeldDevice oAgain(m_oFolder.filePath(sName + ".vorn"));
-        QVERIFY(oAgain.prepare(oController.m_oUserKey));
+        QVERIFY(oAgain.prepare(oController.account().oUserKey));
         oAgain.m_oGo.release(100);
         const sUploadRun oRetry = upload(oAgain, oController);
         QCOMPARE(oRetry.lErrors, QStringList());
@@ -1140,7 +1140,7 @@ private slots:
         QVERIFY(vorntest::writeFile(m_oFolder.filePath(sName + ".vorn"), oContainer));
         {
             VornIODevice oDevice(m_oFolder.filePath(sName + ".vorn"));
-            QVERIFY(oDevice.prepare(oController.m_oUserKey));
+            QVERIFY(oDevice.prepare(oController.account().oUserKey));
             const sUploadRun oRun = upload(oDevice, oController);
             QCOMPARE(oRun.lErrors, QStringList());
             QCOMPARE(oRun.nDone, 1);
@@ -1176,7 +1176,7 @@ private slots:
         stopProcess(oProxy);
         oController.m_sContentName = QStringLiteral("PROXIED-%1_x").arg(++m_nContent);
         VornIODevice oAgain(m_oFolder.filePath(sName + ".vorn"));
-        QVERIFY(oAgain.prepare(oController.m_oUserKey));
+        QVERIFY(oAgain.prepare(oController.account().oUserKey));
         const sUploadRun oRun = upload(oAgain, oController);
         QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(15)});
         QCOMPARE(chunkConnections(*pService, oController.m_sContentName).size(), 0);
@@ -1436,7 +1436,7 @@ private slots:
         const QByteArray oContainer = randomBytes(10000000);
         QVERIFY(vorntest::writeFile(sPath, oContainer));
         VornIODevice oDevice(sPath);
-        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+        QVERIFY(oDevice.prepare(oController.account().oUserKey));
 
         const int nHandshakesBefore = oTlsService.control("connections").value("handshakes").toInt();
         const sUploadRun oRun = upload(oDevice, oController);
@@ -1473,7 +1473,7 @@ private slots:
         QVERIFY(oTls.m_oService.control("upload/fail", {{"mode", "store_drop"}, {"chunk", 1}}).value("ok").toBool());
 
         VornIODevice oDevice(sPath);
-        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+        QVERIFY(oDevice.prepare(oController.account().oUserKey));
         const sUploadRun oRun = upload(oDevice, oController);
         QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(VornChunkRequest::kAnswerLost)});
         QCOMPARE(oRun.nNext, 1);
@@ -1484,7 +1484,7 @@ private slots:
         QCOMPARE(fInfo().value("next_chunk").toInt(), 2);
 
         VornIODevice oAgain(sPath);
-        QVERIFY(oAgain.prepare(oController.m_oUserKey));
+        QVERIFY(oAgain.prepare(oController.account().oUserKey));
         const sUploadRun oRetry = upload(oAgain, oController);
         QCOMPARE(oRetry.lErrors, QStringList());
         QCOMPARE(oRetry.nDone, 1);

@@ -14,6 +14,7 @@
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_userconfiguration.h"
 
+#include "common/signedinsession.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -89,15 +90,13 @@ private:
     std::unique_ptr<TestController> signedIn()
     {
         auto pController = std::make_unique<TestController>();
-        pController->m_sLogin = newAccount();
+        pController->account().sLogin = newAccount();
         QString sError;
-        if (VornServices_ServerPublicKey::callService(pController.get(), m_oService.baseUrl(), QString())
-            || VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+        if (VornServices_ServerPublicKey::callService(pController->account(), m_oService.baseUrl())
+            || VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), {}, kPassword,
                                                       true, sError, QString())
                    != 0
-            || VornServices_AuthenticateUser::callService(pController.get(), pController->m_bSharedAccount,
-                                                          pController->m_vSharedUsers, kPassword)
-                   != 0)
+            || !pController->authenticate(kPassword).isTaken())
             return nullptr;
         return pController;
     }
@@ -209,30 +208,43 @@ private slots:
         auto pController = call == ServiceKey ? std::make_unique<TestController>() : signedIn();
         QVERIFY(pController);
         if (call == Identity)
-            pController->m_sSession.clear();
+            pController->account().sSession.clear();
         forgery.insert("path", path);
         QVERIFY(m_oService.control("forge", forgery).value("ok").toBool());
 
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
+        // A refusal is told; an outcome that no answer of the service's own
+        // tells is left to the sign-in, with its text.
+        QString sUnknown;
         switch (call) {
         case ServiceKey:
-            QVERIFY(VornServices_ServerPublicKey::callService(pController.get(), m_oService.baseUrl(),
-                                                               "connectUserError"));
+            QVERIFY(VornServices_ServerPublicKey::callService(pController->account(), m_oService.baseUrl(),
+                                                              vorntest::signInErrors(*pController)));
             break;
         case Identity: {
             QString sError;
-            QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(),
-                                                            "connectUserError", kPassword, true, sError, QString()),
+            QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(),
+                                                            vorntest::signInErrors(*pController), kPassword, true,
+                                                            sError, QString()),
                      1);
             break;
         }
-        case Configuration:
-            QVERIFY(VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(),
-                                                                "connectUserError"));
+        case Configuration: {
+            const VornCallOutcome oOutcome = VornServices_UserConfiguration::load(
+                pController->account(), m_oService.baseUrl(), vorntest::signInErrors(*pController));
+            QVERIFY(!oOutcome.isTaken());
+            if (oOutcome.isUnknown())
+                sUnknown = oOutcome.text();
             break;
         }
-        QCOMPARE(oErrors.count(), 1);
-        QCOMPARE(oErrors.at(0).at(0).toString(), report);
+        }
+        if (sUnknown.isEmpty()) {
+            QCOMPARE(oErrors.count(), 1);
+            QCOMPARE(oErrors.at(0).at(0).toString(), report);
+        } else {
+            QCOMPARE(oErrors.count(), 0);
+            QCOMPARE(sUnknown, report);
+        }
 
         // The program stopped reading long before the end of an answer past the bound.
         if (forgery.contains("size") && report != KSWebServiceUtilities::ERROR_MISSING_DATA) {
@@ -279,9 +291,9 @@ private slots:
         const auto oWait = vorntest::waitForTasksOnExit(*pController, oCall);
         oCall = QtConcurrent::run([&] {
             if (path.endsWith("userfromtag"))
-                nResult = VornServices_AddContact::callService(pController.get(), "chaine");
+                nResult = pController->lookUpContact("chaine");
             else if (path.endsWith("userfromgroup"))
-                nResult = VornServices_AddGroup::callService(pController.get(), 5);
+                nResult = pController->lookUpGroup(5);
             else
                 nResult = VornServices_DocumentOptions::callService(pController.get(), false);
         });
@@ -295,7 +307,7 @@ private slots:
             QCOMPARE(oLookUpErrors.count() + oOptionsErrors.count(), 1);
             QCOMPARE(oError.value(0).toString(), VornEnlistmentContact::tooDeepError());
             QVERIFY(pController->m_lContacts.isEmpty());
-            QVERIFY(pController->m_sCompany.isEmpty());
+            QVERIFY(pController->account().sCompany.isEmpty());
             return;
         }
         QCOMPARE(oLookUpErrors.count() + oOptionsErrors.count(), 0);
@@ -322,7 +334,7 @@ private slots:
 
         std::atomic<int> nResult{-1};
         QThread* pWorker = QThread::create([&] {
-            nResult = VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(), QString())
+            nResult = !VornServices_UserConfiguration::load(pController->account(), m_oService.baseUrl(), {}).isTaken()
                           ? 1
                           : 0;
         });

@@ -95,7 +95,7 @@ private:
     bool signIn(TestController& a_oController)
     {
         const QString sHex = VornServices_Base::hexText(kLogin);
-        KSWebServiceUtilities oKeyRequest(m_oService.baseUrl() + "/v1/publickey", a_oController.m_oConfiguration);
+        KSWebServiceUtilities oKeyRequest(m_oService.baseUrl() + "/v1/publickey", a_oController.account().oConfiguration);
         if (oKeyRequest.callSync() != 2)
             return false;
         rapidjson::Document oKey;
@@ -103,33 +103,33 @@ private:
         if (VornServices_ServerPublicKey::verifyServiceKey(VornPrinterConfiguration::MASTER_PUBLIC_KEY,
                                                            KSJsonAnswer::string(oKey, "publickey"),
                                                            KSJsonAnswer::string(oKey, "masterkeysignature"),
-                                                           a_oController.m_oServerKey)
+                                                           a_oController.account().oServerKey)
             != VornServices_ServerPublicKey::KeyAccepted)
             return false;
 
         const QString sDigest = VornKeyCrypto::generatePasswordScrypt(sHex.toLatin1(), kPassword);
         KSWebServiceUtilities oIdentity(m_oService.baseUrl() + "/v1/account/vornpass/identity/" + sHex + "/" + kMachine,
-                                        a_oController.m_oConfiguration);
+                                        a_oController.account().oConfiguration);
         oIdentity.addPostParam("passwordDigest", sDigest);
         if (oIdentity.callSync() != 2)
             return false;
         rapidjson::Document oAnswer;
         KSJsonAnswer::parse(oIdentity.getAnswer(), oAnswer);
-        if (!KSWebServiceUtilities::checkSignature(oAnswer, oIdentity.getAnswer(), a_oController.m_oServerKey)
+        if (!KSWebServiceUtilities::checkSignature(oAnswer, oIdentity.getAnswer(), a_oController.account().oServerKey)
             || KSJsonAnswer::integer(oAnswer, "status", -1) != 0
             || !VornServices_UserIdentity::decipherPrivateKey(
                    kPassword, KSJsonAnswer::string(oAnswer, "salt"), KSJsonAnswer::string(oAnswer, "iv"),
                    KSJsonAnswer::string(oAnswer, "tag"), KSJsonAnswer::string(oAnswer, "privatekey"),
-                   a_oController.m_oUserKey))
+                   a_oController.account().oUserKey))
             return false;
-        a_oController.m_sSession = KSJsonAnswer::string(oAnswer, "session");
-        a_oController.m_sIdentityNonce = KSJsonAnswer::string(oAnswer, "noncevp");
+        a_oController.account().sSession = KSJsonAnswer::string(oAnswer, "session");
+        a_oController.account().sIdentityNonce = KSJsonAnswer::string(oAnswer, "noncevp");
 
         TestCall oAuthenticate(&a_oController, "/account/vornpass/authenticate/" + sHex + "/" + kMachine);
         oAuthenticate.setFlags(false, true, true);
         oAuthenticate.setSignString(sHex + "/" + kMachine);
         QString sProof;
-        KSRequestSignature::sign(a_oController.m_oUserKey, a_oController.m_sIdentityNonce.toUtf8(), sProof);
+        KSRequestSignature::sign(a_oController.account().oUserKey, a_oController.account().sIdentityNonce.toUtf8(), sProof);
         oAuthenticate.m_mParams = {{"signaturevp", sProof}, {"passwordDigest", sDigest}};
         return oAuthenticate.callServiceImpl() == 0 && oAuthenticate.m_lErrors.isEmpty();
     }
@@ -157,19 +157,19 @@ private slots:
 
     void serviceAcceptsSignedCalls()
     {
-        KSWebServiceUtilities oRequest(sameCompanyUrl(), m_pController->m_oConfiguration);
-        oRequest.addHeader("session", m_pController->m_sSession);
+        KSWebServiceUtilities oRequest(sameCompanyUrl(), m_pController->account().oConfiguration);
+        oRequest.addHeader("session", m_pController->account().sSession);
         // Form values that percent-encoding and the canonical text must agree on.
         // (The service takes the name as given: blanks go in the other value.)
         oRequest.addPostParam("username", QString::fromUtf8("demo@vornfiles.test"));
         oRequest.addPostParam("Zone", QString::fromUtf8("  a&b=c é € "));
-        QCOMPARE(oRequest.nonce(m_oService.baseUrl() + "/v1/nonce", m_pController->m_oServerKey), 2);
+        QCOMPARE(oRequest.nonce(m_oService.baseUrl() + "/v1/nonce", m_pController->account().oServerKey), 2);
         QVERIFY(!oRequest.getNonce().isEmpty());
-        QCOMPARE(oRequest.sign(m_pController->m_oUserKey, QString()), 0);
+        QCOMPARE(oRequest.sign(m_pController->account().oUserKey, QString()), 0);
         QCOMPARE(oRequest.callSync(), 2);
         rapidjson::Document oAnswer;
         QVERIFY(KSJsonAnswer::parse(oRequest.getAnswer(), oAnswer));
-        QVERIFY(KSWebServiceUtilities::checkSignature(oAnswer, oRequest.getAnswer(), m_pController->m_oServerKey));
+        QVERIFY(KSWebServiceUtilities::checkSignature(oAnswer, oRequest.getAnswer(), m_pController->account().oServerKey));
         QCOMPARE(KSJsonAnswer::integer(oAnswer, "status", -1), 0);
     }
 
@@ -186,38 +186,38 @@ private slots:
     {
         QFETCH(QString, fault);
         const auto build = [this](KSWebServiceUtilities& a_oRequest) {
-            a_oRequest.addHeader("session", m_pController->m_sSession);
+            a_oRequest.addHeader("session", m_pController->account().sSession);
             a_oRequest.addPostParam("username", "demo@vornfiles.test");
         };
-        KSWebServiceUtilities oRequest(sameCompanyUrl(), m_pController->m_oConfiguration);
+        KSWebServiceUtilities oRequest(sameCompanyUrl(), m_pController->account().oConfiguration);
         build(oRequest);
         if (fault != "no nonce")
-            QCOMPARE(oRequest.nonce(m_oService.baseUrl() + "/v1/nonce", m_pController->m_oServerKey), 2);
+            QCOMPARE(oRequest.nonce(m_oService.baseUrl() + "/v1/nonce", m_pController->account().oServerKey), 2);
         if (fault == "wrong key") {
             CryptoPP::AutoSeededRandomPool oRandom;
             CryptoPP::InvertibleRSAFunction oOtherKey;
             oOtherKey.Initialize(oRandom, 2048);
             QCOMPARE(oRequest.sign(oOtherKey, QString()), 0);
         } else {
-            QCOMPARE(oRequest.sign(m_pController->m_oUserKey, QString()), 0);
+            QCOMPARE(oRequest.sign(m_pController->account().oUserKey, QString()), 0);
         }
         if (fault == "changed")
             oRequest.addPostParam("username", "other@elsewhere.test");
 
         int nExpected = 11;
-        KSWebServiceUtilities oReplay(sameCompanyUrl(), m_pController->m_oConfiguration);
+        KSWebServiceUtilities oReplay(sameCompanyUrl(), m_pController->account().oConfiguration);
         KSWebServiceUtilities* pSent = &oRequest;
         if (fault == "replayed") {
             QCOMPARE(oRequest.callSync(), 2);
             // The same request signed again over the same nonce.
             build(oReplay);
-            QMap<QString, QString> mHeaders{{"session", m_pController->m_sSession},
+            QMap<QString, QString> mHeaders{{"session", m_pController->account().sSession},
                                             {"appname", "VornFiles Printer"},
                                             {"appversion", "2.2.9"},
                                             {"platform", "Linux"}};
             QString sSignature;
             QVERIFY(KSRequestSignature::sign(
-                m_pController->m_oUserKey,
+                m_pController->account().oUserKey,
                 KSRequestSignature::canonicalText({{"username", "demo@vornfiles.test"}}, mHeaders, oRequest.getNonce(),
                                                   QString()),
                 sSignature));
@@ -237,8 +237,8 @@ private slots:
     void signingWithoutKeyIsRefused()
     {
         TestController oController;
-        oController.m_sSession = m_pController->m_sSession;
-        oController.m_oServerKey = m_pController->m_oServerKey;
+        oController.account().sSession = m_pController->account().sSession;
+        oController.account().oServerKey = m_pController->account().oServerKey;
         const int nBefore = serviceLog().size();
         TestCall oCall(&oController, "/printer/isfromsamecompany");
         oCall.setFlags(false, true, true);
@@ -271,12 +271,12 @@ private slots:
         QFETCH(int, code);
         m_oService.control("update", {{"version", "9.9.9"}, {"file_name", "notjson.txt"},
                                       {"file_b64", QString::fromLatin1(QByteArray("not json").toBase64())}});
-        KSWebServiceUtilities oRequest(sameCompanyUrl(), m_pController->m_oConfiguration);
+        KSWebServiceUtilities oRequest(sameCompanyUrl(), m_pController->account().oConfiguration);
         if (!session.isEmpty())
-            oRequest.addHeader("session", session == "mine" ? m_pController->m_sSession : session);
+            oRequest.addHeader("session", session == "mine" ? m_pController->account().sSession : session);
         if (failStatus > 0)
             m_oService.control("fail", {{"path", "/v1/nonce"}, {"status", failStatus}});
-        CryptoPP::RSAFunction oKey = m_pController->m_oServerKey;
+        CryptoPP::RSAFunction oKey = m_pController->account().oServerKey;
         if (otherKey) {
             CryptoPP::AutoSeededRandomPool oRandom;
             CryptoPP::InvertibleRSAFunction oOther;

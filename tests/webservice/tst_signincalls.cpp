@@ -19,6 +19,7 @@
 #include "webservice/vornservices_useridentitypki.h"
 #include "webservice/vornservices_verifytotp.h"
 
+#include "common/signedinsession.h"
 #include "common/localservice.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
@@ -50,9 +51,9 @@ const char* const kPassword = "Password-é-1";
 class AnswerReader : public VornServices_AuthenticateUser
 {
 public:
-    explicit AnswerReader(TestController& a_oController)
-        : VornServices_AuthenticateUser(&a_oController, QString(), a_oController.m_bSharedAccount,
-                                        a_oController.m_vSharedUsers, QString(), QString())
+    AnswerReader(TestController& a_oController, Result& a_rResult)
+        : VornServices_AuthenticateUser(a_oController.account(), QString(), QString(), QString(), QString(),
+                                        vorntest::signInErrors(a_oController), a_rResult)
     {
     }
     using VornServices_AuthenticateUser::treatResponse;
@@ -102,8 +103,8 @@ private:
     std::unique_ptr<TestController> controllerFor(const QString& a_sLogin)
     {
         auto pController = std::make_unique<TestController>();
-        pController->m_sLogin = a_sLogin;
-        if (VornServices_ServerPublicKey::callService(pController.get(), m_oService.baseUrl(), QString()))
+        pController->account().sLogin = a_sLogin;
+        if (VornServices_ServerPublicKey::callService(pController->account(), m_oService.baseUrl()))
             return nullptr;
         return pController;
     }
@@ -112,12 +113,10 @@ private:
     bool signIn(TestController& a_oController)
     {
         QString sError;
-        return VornServices_UserIdentity::callService(&a_oController, m_oService.baseUrl(), QString(), kPassword, true,
+        return VornServices_UserIdentity::callService(a_oController.account(), m_oService.baseUrl(), {}, kPassword, true,
                                                       sError, QString())
                    == 0
-               && VornServices_AuthenticateUser::callService(&a_oController, a_oController.m_bSharedAccount,
-                                                             a_oController.m_vSharedUsers, kPassword)
-                      == 0;
+               && a_oController.authenticate(kPassword).isTaken();
     }
 
 private slots:
@@ -138,22 +137,22 @@ private slots:
     {
         TestController oController;
         QSignalSpy oErrors(&oController, &VornController::connectUserError);
-        QVERIFY(!VornServices_ServerPublicKey::callService(&oController, m_oService.baseUrl(), "connectUserError"));
-        QVERIFY(oController.m_bServerKeyKnown);
-        QCOMPARE(oController.m_sServerVersion, QString("2.4.0"));
-        QVERIFY(oController.m_oServerKey.GetModulus().BitCount() >= 2048);
+        QVERIFY(!VornServices_ServerPublicKey::callService(oController.account(), m_oService.baseUrl(), vorntest::signInErrors(oController)));
+        QVERIFY(oController.account().bServerKeyKnown);
+        QCOMPARE(oController.account().sServerVersion, QString("2.4.0"));
+        QVERIFY(oController.account().oServerKey.GetModulus().BitCount() >= 2048);
         QCOMPARE(oErrors.count(), 0);
 
         // Unreachable: reported by name, the flag stays.
         TestController oOther;
         QSignalSpy oOtherErrors(&oOther, &VornController::connectUserError);
         m_oService.control("fail", {{"path", "/v1/publickey"}, {"status", 404}});
-        QVERIFY(VornServices_ServerPublicKey::callService(&oOther, m_oService.baseUrl(), "connectUserError"));
-        QVERIFY(!oOther.m_bServerKeyKnown);
+        QVERIFY(VornServices_ServerPublicKey::callService(oOther.account(), m_oService.baseUrl(), vorntest::signInErrors(oOther)));
+        QVERIFY(!oOther.account().bServerKeyKnown);
         QCOMPARE(oOtherErrors.count(), 1);
         QCOMPARE(oOtherErrors.at(0).at(0).toString(), KSWebServiceUtilities::errorMessage(3));
         // Without a method name the failure is silent.
-        QVERIFY(VornServices_ServerPublicKey::callService(&oOther, m_oService.baseUrl(), QString()));
+        QVERIFY(VornServices_ServerPublicKey::callService(oOther.account(), m_oService.baseUrl()));
         QCOMPARE(oOtherErrors.count(), 1);
     }
 
@@ -164,13 +163,13 @@ private slots:
         QVERIFY(pController);
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
         QString sError;
-        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), "connectUserError",
+        QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), vorntest::signInErrors(*pController),
                                                         kPassword, true, sError, QString()),
                  0);
         QCOMPARE(oErrors.count(), 0);
-        QVERIFY(!pController->m_sSession.isEmpty());
-        QVERIFY(!pController->m_sIdentityNonce.isEmpty());
-        QVERIFY(pController->m_oUserKey.GetModulus() == modulusOf(account(sLogin).value("public_key").toString()));
+        QVERIFY(!pController->account().sSession.isEmpty());
+        QVERIFY(!pController->account().sIdentityNonce.isEmpty());
+        QVERIFY(pController->account().oUserKey.GetModulus() == modulusOf(account(sLogin).value("public_key").toString()));
         // The new form: a POST carrying the proof, the device in the path, "/mail".
         const QJsonObject oLast = serviceLog().last().toObject();
         QCOMPARE(oLast.value("method").toString(), QString("POST"));
@@ -206,10 +205,10 @@ private slots:
         const QString sLogin = newAccount(oFields);
         auto pController = controllerFor(sLogin);
         QVERIFY(pController);
-        pController->m_sSession = "earlier";
+        pController->account().sSession = "earlier";
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
         QString sError;
-        QTEST(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), "connectUserError",
+        QTEST(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), vorntest::signInErrors(*pController),
                                                      kPassword, false, sError, QString()),
               "result");
         QFETCH(QString, report);
@@ -217,10 +216,10 @@ private slots:
         if (!report.isEmpty())
             QCOMPARE(oErrors.at(0).at(0).toString(), report);
         QVERIFY(sError.isEmpty());
-        QCOMPARE(pController->m_sSession, QString("earlier"));
+        QCOMPARE(pController->account().sSession, QString("earlier"));
 
         // With no method name, the text comes back through the argument.
-        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+        QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), {}, kPassword,
                                                         false, sError, QString()),
                  VornServices_UserIdentity::validationResult(status));
         QCOMPARE(sError, report);
@@ -233,29 +232,29 @@ private slots:
         auto pController = controllerFor(sLogin);
         QVERIFY(pController);
         QString sError;
-        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), "wrong",
+        QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), {}, "wrong",
                                                         false, sError, QString()),
                  1);
         QCOMPARE(sError, QString("Identifiant ou mot de passe incorrect."));
-        QVERIFY(pController->m_sSession.isEmpty());
+        QVERIFY(pController->account().sSession.isEmpty());
 
         // An older service takes the GET form without proof, the code in the
         // path; then only the private key tells a wrong password.
         m_oService.control("server", {{"serverversion", "2.1.9"}});
         pController = controllerFor(sLogin);
         QVERIFY(pController);
-        QCOMPARE(pController->m_sServerVersion, QString("2.1.9"));
+        QCOMPARE(pController->account().sServerVersion, QString("2.1.9"));
         sError.clear();
-        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), "wrong",
+        QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), {}, "wrong",
                                                         false, sError, "123456"),
                  1);
         QCOMPARE(sError, KSWebServiceUtilities::ERROR_CHECK_USER_KEY);
-        QVERIFY(pController->m_sSession.isEmpty());
-        QVERIFY(pController->m_oUserKey.GetModulus().IsZero());
+        QVERIFY(pController->account().sSession.isEmpty());
+        QVERIFY(pController->account().oUserKey.GetModulus().IsZero());
         const QJsonObject oLast = serviceLog().last().toObject();
         QCOMPARE(oLast.value("method").toString(), QString("GET"));
         QVERIFY(oLast.value("path").toString().endsWith(pController->getHardwareId() + "/123456"));
-        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+        QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), {}, kPassword,
                                                         false, sError, QString()),
                  0);
     }
@@ -265,7 +264,7 @@ private slots:
         auto pController = controllerFor(newAccount());
         QVERIFY(pController);
         QString sError;
-        QCOMPARE(VornServices_UserIdentityPKI::callService(pController.get(), m_oService.baseUrl(), QString(), false,
+        QCOMPARE(VornServices_UserIdentityPKI::callService(pController->account(), m_oService.baseUrl(), {}, false,
                                                            sError, QString()),
                  1);
         QCOMPARE(sError, QString::fromUtf8("La connexion par certificat n'est pas disponible."));
@@ -278,8 +277,8 @@ private slots:
         auto pController = controllerFor(newAccount());
         QVERIFY(pController);
         QVERIFY(signIn(*pController));
-        QVERIFY(!pController->m_bSharedAccount);
-        QVERIFY(pController->m_vSharedUsers.empty());
+        QVERIFY(!pController->account().bSharedAccount);
+        QVERIFY(pController->account().vSharedUsers.empty());
         QCOMPARE(pController->m_nSecurityMode, 0);
     }
 
@@ -293,14 +292,14 @@ private slots:
         auto pController = controllerFor(sLogin);
         QVERIFY(pController);
         QVERIFY(signIn(*pController));
-        QVERIFY(pController->m_bSharedAccount);
-        QCOMPARE(pController->m_vSharedUsers.size(), size_t(2));
-        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[0].login), QString("anna"));
-        QCOMPARE(pController->m_vSharedUsers[0].authMode, 1);
-        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[0].salt), QString());
-        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[1].login), QString("ben"));
-        QCOMPARE(pController->m_vSharedUsers[1].authMode, 2);
-        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[1].salt),
+        QVERIFY(pController->account().bSharedAccount);
+        QCOMPARE(pController->account().vSharedUsers.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(pController->account().vSharedUsers[0].login), QString("anna"));
+        QCOMPARE(pController->account().vSharedUsers[0].authMode, 1);
+        QCOMPARE(QString::fromStdString(pController->account().vSharedUsers[0].salt), QString());
+        QCOMPARE(QString::fromStdString(pController->account().vSharedUsers[1].login), QString("ben"));
+        QCOMPARE(pController->account().vSharedUsers[1].authMode, 2);
+        QCOMPARE(QString::fromStdString(pController->account().vSharedUsers[1].salt),
                  QString("00112233445566778899aabbccddeeff"));
         QCOMPARE(pController->m_nSecurityMode, 1);
         QCOMPARE(pController->m_nContentScryptCost, 2048);
@@ -308,11 +307,11 @@ private slots:
 
         // The people of the account sign in with a TOTP code or a password proof.
         QString sError;
-        QCOMPARE(VornServices_SharedAccountLogin::callService(pController.get(), "anna", "000000", sError), 1);
+        QCOMPARE(VornServices_SharedAccountLogin::callService(pController->account(), "anna", "000000", sError), 1);
         QCOMPARE(sError, QString::fromUtf8("Utilisateur ou code d'accès incorrect."));
         const QString sCode = m_oService.control("totp", {{"login", sLogin}, {"user", "anna"}}).value("code").toString();
         sError.clear();
-        QCOMPARE(VornServices_SharedAccountLogin::callService(pController.get(), "anna", sCode, sError), 0);
+        QCOMPARE(VornServices_SharedAccountLogin::callService(pController->account(), "anna", sCode, sError), 0);
         QVERIFY(sError.isEmpty());
 
         const QByteArray oSalt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
@@ -322,7 +321,7 @@ private slots:
                                      8, 1);
         const QString sProof = QString::fromLatin1(
             QByteArray(reinterpret_cast<const char*>(oProof.data()), int(oProof.size())).toHex());
-        QCOMPARE(VornServices_SharedAccountLogin::callService(pController.get(), "ben", sProof, sError), 0);
+        QCOMPARE(VornServices_SharedAccountLogin::callService(pController->account(), "ben", sProof, sError), 0);
     }
 
     void authenticationAnswer_data()
@@ -355,7 +354,8 @@ private slots:
         QFETCH(QString, answer);
         TestController oController;
         QSignalSpy oErrors(&oController, &VornController::connectUserError);
-        AnswerReader oReader(oController);
+        VornServices_AuthenticateUser::Result oResult;
+        AnswerReader oReader(oController, oResult);
         rapidjson::Document oAnswer;
         oAnswer.Parse(answer.toUtf8().constData());
         QVERIFY(!oAnswer.HasParseError());
@@ -364,11 +364,11 @@ private slots:
         QCOMPARE(oErrors.count(), result);
         if (result)
             QCOMPARE(oErrors.at(0).at(0).toString(), KSWebServiceUtilities::ERROR_MISSING_DATA);
-        QTEST(oController.m_nSecurityMode, "securityMode");
-        QTEST(oController.m_nContentScryptCost, "cost");
-        QTEST(oController.m_bSharedAccount, "shared");
+        QTEST(oResult.bContentPassword ? 1 : 0, "securityMode");
+        QTEST(oResult.nContentScryptCost, "cost");
+        QTEST(oResult.bSharedAccount, "shared");
         QStringList lPeople;
-        for (const sSharedUser& oPerson : oController.m_vSharedUsers)
+        for (const sSharedUser& oPerson : oResult.vSharedUsers)
             lPeople << QStringLiteral("%1:%2:%3").arg(QString::fromStdString(oPerson.login)).arg(oPerson.authMode).arg(
                 QString::fromStdString(oPerson.salt));
         QTEST(lPeople.join(' '), "people");
@@ -380,9 +380,7 @@ private slots:
         QVERIFY(pController);
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
         const int nBefore = serviceLog().size();
-        QCOMPARE(VornServices_AuthenticateUser::callService(pController.get(), pController->m_bSharedAccount,
-                                                            pController->m_vSharedUsers, kPassword),
-                 1);
+        QVERIFY(!pController->authenticate(kPassword).isTaken());
         QCOMPARE(oErrors.count(), 1);
         QCOMPARE(oErrors.at(0).at(0).toString(), KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
         QCOMPARE(serviceLog().size(), nBefore);
@@ -394,25 +392,25 @@ private slots:
         auto pController = controllerFor(sLogin);
         QVERIFY(pController);
         QString sError;
-        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+        QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), {}, kPassword,
                                                         false, sError, QString()),
                  5);
         bool bInvalid = true;
-        QCOMPARE(VornServices_VerifyTOTP::callService(pController.get(), "000000", false, bInvalid, sError), 1);
+        QCOMPARE(VornServices_VerifyTOTP::callService(pController->account(), "000000", false, bInvalid, sError), 1);
         QVERIFY(bInvalid);
         QCOMPARE(sError, QString("Erreur : le serveur a répondu avec le code d'erreur : 1"));
 
         sError.clear();
         const QString sCode = m_oService.control("totp", {{"login", sLogin}}).value("code").toString();
-        QCOMPARE(VornServices_VerifyTOTP::callService(pController.get(), sCode, false, bInvalid, sError), 0);
+        QCOMPARE(VornServices_VerifyTOTP::callService(pController->account(), sCode, false, bInvalid, sError), 0);
         QVERIFY(!bInvalid);
         QVERIFY(sError.isEmpty());
-        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+        QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), {}, kPassword,
                                                         false, sError, QString()),
                  0);
 
         // A certificate sign-in sends the thumbprint: this service refuses it.
-        QCOMPARE(VornServices_VerifyTOTP::callService(pController.get(), sCode, true, bInvalid, sError), 1);
+        QCOMPARE(VornServices_VerifyTOTP::callService(pController->account(), sCode, true, bInvalid, sError), 1);
         QVERIFY(!bInvalid);
         QCOMPARE(sError, QString::fromUtf8("La connexion par certificat n'est pas disponible."));
     }
@@ -443,7 +441,7 @@ private slots:
         // The code is checked in the sign-in, once the service's key is
         // known; the other two may come before it.
         std::unique_ptr<TestController> pController = std::make_unique<TestController>();
-        pController->m_sLogin = sLogin;
+        pController->account().sLogin = sLogin;
         if (call == "device code") {
             pController = controllerFor(sLogin);
             QVERIFY(pController);
@@ -467,16 +465,18 @@ private slots:
         QString sError;
         if (call == "device code") {
             bool bInvalid = true;
-            QCOMPARE(VornServices_VerifyTOTP::callService(pController.get(), "000000", false, bInvalid, sError), 1);
+            QCOMPARE(VornServices_VerifyTOTP::callService(pController->account(), "000000", false, bInvalid, sError), 1);
             QVERIFY(!bInvalid);
         } else if (call == "password reset") {
-            QCOMPARE(VornServices_ResetPassword::callService(pController.get(), sLogin, sError), 1);
+            QCOMPARE(VornServices_ResetPassword::callService(pController->account(), sLogin, sError), 1);
         } else {
-            QSignalSpy oErrors(pController.get(), &VornController::getEligibleCertificateError);
+            QStringList lErrors;
             QStringList lAuthorities;
-            QCOMPARE(VornServices_LookForEligibleCertificate::callService(pController.get(), lAuthorities), 1);
-            QCOMPARE(oErrors.count(), 1);
-            sError = oErrors.at(0).at(0).toString();
+            QCOMPARE(VornServices_LookForEligibleCertificate::callService(
+                         pController->account(), lAuthorities, [&lErrors](const QString& a_sText) { lErrors << a_sText; }),
+                     1);
+            QCOMPARE(lErrors.size(), 1);
+            sError = lErrors.at(0);
         }
         QCOMPARE(sError, signedByTheService ? sServiceText : VornServices_Base::unsignedRefusalText(9));
     }
@@ -515,16 +515,17 @@ private slots:
         int nResult = 0;
         if (call == "device code") {
             bool bInvalid = true;
-            nResult = VornServices_VerifyTOTP::callService(pController.get(), "000000", false, bInvalid, sError);
+            nResult = VornServices_VerifyTOTP::callService(pController->account(), "000000", false, bInvalid, sError);
             QVERIFY(!bInvalid);
         } else if (call == "password reset") {
-            nResult = VornServices_ResetPassword::callService(pController.get(), sLogin, sError);
+            nResult = VornServices_ResetPassword::callService(pController->account(), sLogin, sError);
         } else {
-            QSignalSpy oErrors(pController.get(), &VornController::getEligibleCertificateError);
+            QStringList lErrors;
             QStringList lAuthorities;
-            nResult = VornServices_LookForEligibleCertificate::callService(pController.get(), lAuthorities);
-            QCOMPARE(oErrors.count(), 1);
-            sError = oErrors.at(0).at(0).toString();
+            nResult = VornServices_LookForEligibleCertificate::callService(
+                pController->account(), lAuthorities, [&lErrors](const QString& a_sText) { lErrors << a_sText; });
+            QCOMPARE(lErrors.size(), 1);
+            sError = lErrors.at(0);
             QCOMPARE(lAuthorities, QStringList());
         }
         QCOMPARE(nResult, 1);
@@ -538,25 +539,25 @@ private slots:
         auto pController = controllerFor(sLogin);
         QVERIFY(pController);
         QString sError;
-        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+        QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), {}, kPassword,
                                                         false, sError, QString()),
                  7);
-        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+        QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), {}, kPassword,
                                                         false, sError, "000000"),
                  1);
         QCOMPARE(sError, QString("Le code de vérification est incorrect."));
         const QString sCode = m_oService.control("totp", {{"login", sLogin}}).value("code").toString();
-        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+        QCOMPARE(VornServices_UserIdentity::callService(pController->account(), m_oService.baseUrl(), {}, kPassword,
                                                         false, sError, sCode),
                  0);
-        QVERIFY(!pController->m_sSession.isEmpty());
+        QVERIFY(!pController->account().sSession.isEmpty());
     }
 
     void forgottenPassword()
     {
         TestController oController;
         QString sError;
-        QCOMPARE(VornServices_ResetPassword::callService(&oController, QString::fromUtf8("josé@vornfiles.test"), sError), 0);
+        QCOMPARE(VornServices_ResetPassword::callService(oController.account(), QString::fromUtf8("josé@vornfiles.test"), sError), 0);
         QVERIFY(sError.isEmpty());
         const QJsonArray lRequests = m_oService.control("forgotten").value("requests").toArray();
         QVERIFY(!lRequests.isEmpty());
@@ -572,16 +573,16 @@ private slots:
         QVERIFY(pController);
         QVERIFY(signIn(*pController));
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
-        QVERIFY(!VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(), "connectUserError"));
+        QVERIFY(VornServices_UserConfiguration::load(pController->account(), m_oService.baseUrl(), vorntest::signInErrors(*pController)).isTaken());
         QCOMPARE(oErrors.count(), 0);
-        QCOMPARE(pController->m_oConfiguration.valueI("Options_PeriodDuration", -1, VornPrinterConfiguration::Service), 30);
+        QCOMPARE(pController->account().oConfiguration.valueI("Options_PeriodDuration", -1, VornPrinterConfiguration::Service), 30);
 
         // A configuration without the keys every sign-in needs is refused.
         auto pPartial = controllerFor(
             newAccount({{"configuration", QJsonObject{{"Options", QJsonObject{{"PeriodDuration", 5}}}}}}));
         QVERIFY(signIn(*pPartial));
         QSignalSpy oPartialErrors(pPartial.get(), &VornController::connectUserError);
-        QVERIFY(VornServices_UserConfiguration::callService(pPartial.get(), m_oService.baseUrl(), "connectUserError"));
+        QVERIFY(!VornServices_UserConfiguration::load(pPartial->account(), m_oService.baseUrl(), vorntest::signInErrors(*pPartial)).isTaken());
         QCOMPARE(oPartialErrors.count(), 1);
         QCOMPARE(oPartialErrors.at(0).at(0).toString(),
                  QString::fromUtf8("Erreur de chargement de la configuration de l'utilisateur.\nVeuilez réessayer ou contacter votre support."));
@@ -589,11 +590,11 @@ private slots:
         // Before authentication the service refuses it with its own text.
         auto pFresh = controllerFor(newAccount());
         QString sError;
-        QCOMPARE(VornServices_UserIdentity::callService(pFresh.get(), m_oService.baseUrl(), QString(), kPassword, false,
+        QCOMPARE(VornServices_UserIdentity::callService(pFresh->account(), m_oService.baseUrl(), {}, kPassword, false,
                                                         sError, QString()),
                  0);
         QSignalSpy oFreshErrors(pFresh.get(), &VornController::connectUserError);
-        QVERIFY(VornServices_UserConfiguration::callService(pFresh.get(), m_oService.baseUrl(), "connectUserError"));
+        QVERIFY(!VornServices_UserConfiguration::load(pFresh->account(), m_oService.baseUrl(), vorntest::signInErrors(*pFresh)).isTaken());
         QCOMPARE(oFreshErrors.at(0).at(0).toString(), QString::fromUtf8("Authentification requise."));
     }
 
@@ -625,7 +626,7 @@ private slots:
                             &VornController::updateApplicationSlot);
         QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
         QSignalSpy oOffer(&oController, &VornController::updateApplication);
-        VornServices_CheckAppUpdate::callService(&oController, m_oService.baseUrl());
+        oController.offerUpdate(m_oService.baseUrl());
         m_oService.control("update", {});
         QCOMPARE(oOffer.count(), offered ? 1 : 0);
         if (!offered)
@@ -639,7 +640,7 @@ private slots:
         TestController oOther;
         QSignalSpy oOtherDone(&oOther, &VornController::connectUserDoneSig);
         m_oService.control("fail", {{"path", "/v1/printer/updatePrinter"}, {"status", 500}});
-        VornServices_CheckAppUpdate::callService(&oOther, m_oService.baseUrl());
+        oOther.offerUpdate(m_oService.baseUrl());
         QCOMPARE(oOtherDone.count(), 1);
     }
 
@@ -685,7 +686,7 @@ private slots:
                             &VornController::updateApplicationSlot);
         QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
         QSignalSpy oOffer(pController.get(), &VornController::updateApplication);
-        VornServices_CheckAppUpdate::callService(pController.get(), oFront.baseUrl());
+        pController->offerUpdate(oFront.baseUrl());
         QCOMPARE(oFront.forwarded(sPath), 1);
         if (answer != "signed") {
             QCOMPARE(oOffer.count(), 0);
@@ -708,7 +709,7 @@ private slots:
         QVERIFY(signIn(*pController));
         pController->m_oPasswordSalt.Assign(reinterpret_cast<const CryptoPP::byte*>("kept"), 4);
         QString sError;
-        QCOMPARE(VornServices_CheckContentPassword::callService(pController.get(), QString(64, 'A'), sError), 1);
+        QCOMPARE(pController->checkContentPassword(QString(64, 'A'), sError), 1);
         QCOMPARE(sError, QString("Le mot de passe est incorrect."));
         QCOMPARE(pController->m_oPasswordSalt.size(), size_t(4));
 
@@ -717,8 +718,7 @@ private slots:
         CryptoPP::Scrypt().DeriveKey(oDigest, 32, reinterpret_cast<const CryptoPP::byte*>("Contenu-1"), 9,
                                      reinterpret_cast<const CryptoPP::byte*>(oSalt.constData()), oSalt.size(), 1024, 8, 1);
         sError.clear();
-        QCOMPARE(VornServices_CheckContentPassword::callService(
-                     pController.get(),
+        QCOMPARE(pController->checkContentPassword(
                      QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(oDigest.data()), 32).toHex().toUpper()), sError),
                  0);
         QVERIFY(sError.isEmpty());
@@ -730,9 +730,9 @@ private slots:
 
         // The recipient's address is sent without the blanks around it.
         VornEnlistmentContact oSame("  " + newAccount() + " ", false);
-        QCOMPARE(VornServices_IsFromSameCompany::callService(pController.get(), &oSame, sError), 0);
+        QCOMPARE(VornServices_IsFromSameCompany::callService(pController->account(), &oSame, sError), 0);
         VornEnlistmentContact oOther(newAccount({{"company", "Ailleurs"}}), false);
-        QCOMPARE(VornServices_IsFromSameCompany::callService(pController.get(), &oOther, sError), 1);
+        QCOMPARE(VornServices_IsFromSameCompany::callService(pController->account(), &oOther, sError), 1);
         QCOMPARE(sError, QString::fromUtf8("Ce destinataire n'appartient pas à votre société."));
     }
 
@@ -740,11 +740,11 @@ private slots:
     {
         TestController oController;
         QStringList lAuthorities{"kept"};
-        QCOMPARE(VornServices_LookForEligibleCertificate::callService(&oController, lAuthorities), 0);
+        QCOMPARE(VornServices_LookForEligibleCertificate::callService(oController.account(), lAuthorities, {}), 0);
         QCOMPARE(lAuthorities, QStringList{"kept"});
         // The service's list, in its order, after what the caller had.
         m_oService.control("authorities", {{"authorities", QJsonArray{"CN=Test CA", "CN=Other"}}});
-        const int nResult = VornServices_LookForEligibleCertificate::callService(&oController, lAuthorities);
+        const int nResult = VornServices_LookForEligibleCertificate::callService(oController.account(), lAuthorities, {});
         m_oService.control("authorities", {{"authorities", QJsonArray{}}});
         QCOMPARE(nResult, 0);
         QCOMPARE(lAuthorities, (QStringList{"kept", "CN=Test CA", "CN=Other"}));

@@ -230,9 +230,9 @@ private slots:
         const QString sUrl = m_oServer.baseUrl() + "/v1/hang";
         QFuture<int> oFuture = QtConcurrent::run([&oConfiguration, sUrl] {
             KSWebServiceUtilities oRequest(sUrl, oConfiguration);
-            VornController::lockWSU(true, oRequest);
+            KSRunningRequests::add(oRequest);
             const int nResult = oRequest.callSync();
-            VornController::lockWSU(false, oRequest);
+            KSRunningRequests::remove(oRequest);
             return nResult;
         });
         // The request reads the configuration: it is stopped and waited for
@@ -257,9 +257,9 @@ private slots:
     {
         {
             KSWebServiceUtilities oRequest("http://127.0.0.1:1/", *m_pConfiguration);
-            VornController::lockWSU(true, oRequest);
-            VornController::lockWSU(true, oRequest);
-            VornController::lockWSU(false, oRequest);
+            KSRunningRequests::add(oRequest);
+            KSRunningRequests::add(oRequest);
+            KSRunningRequests::remove(oRequest);
             QCOMPARE(KSRunningRequests::count(), 1);
         }
         QCOMPARE(KSRunningRequests::count(), 0);
