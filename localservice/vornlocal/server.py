@@ -62,6 +62,12 @@ class RequestLog:
                 return e
         return {}
 
+    def answered(self, entry):
+        """The answer is on its way: from here the client may send its next
+        request, which is not in flight at the same time as this one."""
+        with self.lock:
+            self.in_flight.discard(entry["id"])
+
     def end(self, entry, http_status):
         with self.lock:
             entry["finish"] = time.time()
@@ -261,6 +267,9 @@ class Handler(BaseHTTPRequestHandler):
         self._headers_buffer.append(b"\r\n")
         if self.command != "HEAD":
             self._headers_buffer.append(body)
+        entry = getattr(self, "log_entry", None)
+        if entry:
+            self.server.log.answered(entry)
         self.flush_headers()
         return status
 

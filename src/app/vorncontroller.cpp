@@ -164,13 +164,46 @@ void VornController::closeProxyScreen()
 
 void VornController::addContactTag(const QString& a_sContact)
 {
-    // The answer comes back as addContacts or addContactsError.
-    VornTasks::run([this, a_sContact] { VornServices_AddContact::callService(this, a_sContact); });
+    VornTasks::run([this, a_sContact] { lookUpContact(a_sContact); });
+}
+
+int VornController::lookUpContact(const QString& a_sContact)
+{
+    VornEnlistmentContactList lRecords;
+    const int nResult = VornServices_AddContact::callService(
+        account(), a_sContact, lRecords,
+        [this, a_sContact](const QString& a_sText) { emit addContactsError(a_sText, a_sContact); });
+    if (nResult == 0)
+        emit addContacts(lRecords);
+    return nResult;
 }
 
 void VornController::addGroup(int a_nGroup)
 {
-    VornTasks::run([this, a_nGroup] { VornServices_AddGroup::callService(this, a_nGroup); });
+    VornTasks::run([this, a_nGroup] { lookUpGroup(a_nGroup); });
+}
+
+int VornController::lookUpCompletion(const QString& a_sInput)
+{
+    QStringList lSuggestions;
+    bool bFromDirectories = false;
+    const int nResult =
+        VornServices_AutoCompleteEnlistment::callService(account(), a_sInput, lSuggestions, bFromDirectories);
+    if (nResult == 0)
+        emit updateCompleter(lSuggestions, bFromDirectories);
+    return nResult;
+}
+
+int VornController::lookUpGroup(int a_nGroup)
+{
+    VornEnlistmentContactList lRecords;
+    const int nResult =
+        VornServices_AddGroup::callService(account(), a_nGroup, lRecords, [this](const QString& a_sText) {
+            emit addContactsError(a_sText, QString());
+        });
+    if (nResult == 0)
+        emit addContacts(lRecords);
+    return nResult;
 }
 
 void VornController::setContacts(const QList<VornEnlistmentContact*>& a_oContacts)

@@ -252,6 +252,10 @@ public:
                           const CryptoPP::SecByteBlock& a_oRsaWrappedHmacKey);
     bool uncryptContentKey();
     bool decryptGCMKeyWithPassword(CryptoPP::SecByteBlock& a_oKey);
+    // Checks a content password's digest with the service, on this thread:
+    // 0 once accepted, the document's password-key material taken; 1 with
+    // the message in a_sError, the material untouched.
+    int checkContentPassword(const QString& a_sDigest, QString& a_sError);
 
     // 64 upper-case hexadecimal characters naming this device and user account.
     QString getHardwareId() const;
@@ -265,6 +269,14 @@ public:
     int validateAccessPointTOTP(const QString& a_sServerUrl, const char* a_sPassword);
     int validateTwoFactorTOTP(const QString& a_sServerUrl, const char* a_sPassword);
     const std::vector<sSharedUser>& getSharedUserList() const;
+    // The look-ups themselves, on this thread.
+    // The look-ups themselves, on this thread: 0 once addContacts was
+    // emitted, 1 after addContactsError.
+    int lookUpContact(const QString& a_sContact);
+    // The suggestions for a typed text, on this thread: 0 once
+    // updateCompleter was emitted; 1, nothing said, when they failed.
+    int lookUpCompletion(const QString& a_sInput);
+    int lookUpGroup(int a_nGroup);
     // The sign-in's authentication of the identity confirmed: the content
     // being printed learns whether a content password protects it, the
     // account whether it is shared. A refusal is told (connectUserError), an
@@ -363,6 +375,8 @@ public Q_SLOTS:
     void showValidateTwoFactorTOTPSlot(const QString& a_sServerUrl, const char* a_sPassword);
     void showValidateAccountSlot(bool a_bIdentityNotValidated);
     void hideValidateAccountSlot();
+    // The look-ups of a typed address or tag and of a directory group, on a
+    // pool task; their answer comes back as addContacts or addContactsError.
     void addContactTag(const QString& a_sContact);
     void addGroup(int a_nGroup);
     void openProxyScreen();

@@ -51,7 +51,7 @@ VornController::declareOnce(const std::function<VornCallOutcome(const VornDocume
 {
     using Check = VornServices_DeclarationCheck;
     const auto ask = [this](const QString& a_sOwnerKey) {
-        return Check::callService(this, m_oDocument.sContentName, a_sOwnerKey);
+        return Check::callService(account(), m_oDocument.sContentName, a_sOwnerKey);
     };
     const auto known = [this](DeclarationOutcome a_eOutcome) {
         setDeclarationUncertain(false);

@@ -4,6 +4,7 @@
 
 #include "core/vornkeycrypto.h"
 #include "core/vornmachineid.h"
+#include "webservice/vornservices_checkcontentpassword.h"
 
 namespace kestrane {
 
@@ -73,6 +74,17 @@ bool VornController::decryptGCMKeyWithPassword(CryptoPP::SecByteBlock& a_oKey)
 QString VornController::getHardwareId() const
 {
     return VornMachineId::getHardwareId(account().oConfiguration);
+}
+
+int VornController::checkContentPassword(const QString& a_sDigest, QString& a_sError)
+{
+    VornServices_CheckContentPassword::Material oMaterial;
+    if (VornServices_CheckContentPassword::callService(account(), m_sContentName, a_sDigest, oMaterial, a_sError) != 0)
+        return 1;
+    m_oPasswordSalt.swap(oMaterial.oSalt);
+    m_oPasswordIV.swap(oMaterial.oIv);
+    m_oPasswordAAD.swap(oMaterial.oAad);
+    return 0;
 }
 
 } // namespace kestrane

@@ -3,7 +3,6 @@
 
 #include "core/vorntasks.h"
 #include "protection/vornprintercontroller.h"
-#include "webservice/vornservices_documentlist.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
@@ -83,7 +82,7 @@ VornPrinterModify::VornPrinterModify(VornPrinterController& a_oController, const
     m_pUi->filter->setText(a_sDocumentName);
 
     VornPrinterController* pController = &m_oController;
-    VornTasks::run([pController] { VornServices_DocumentList::callService(pController); });
+    VornTasks::run([pController] { pController->listDocuments(); });
 
     changeBandParent(m_pUi->container);
 }

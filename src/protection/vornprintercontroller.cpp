@@ -28,6 +28,7 @@
 #include "signin/vornprinteraccountval.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_declarationcheck.h"
+#include "webservice/vornservices_documentlist.h"
 #include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 #include "webservice/vornservices_reservedocumentid.h"
@@ -147,6 +148,16 @@ bool VornPrinterController::jobDocumentMissing() const
            == VornSafeFolder::Fault::Missing;
 }
 
+int VornPrinterController::listDocuments()
+{
+    QListStringList lRows;
+    const int nResult = VornServices_DocumentList::callService(
+        account(), lRows, [this](const QString& a_sText) { emit documentSelectListError(a_sText); });
+    if (nResult == 0)
+        emit documentSelectListDone(lRows);
+    return nResult;
+}
+
 void VornPrinterController::launch()
 {
     m_pWindow = new VornPrinterWindow(*this, true);
@@ -218,7 +229,7 @@ void VornPrinterController::settleInterruptedSending()
     // there: quitting meanwhile keeps the job.
     setDeclarationUncertain(true);
     VornTasks::run([this, sContentName = oFinding.contentName, sOwnerKey = oFinding.ownerKey] {
-        const auto eResult = VornServices_DeclarationCheck::callService(this, sContentName, sOwnerKey);
+        const auto eResult = VornServices_DeclarationCheck::callService(account(), sContentName, sOwnerKey);
         QMetaObject::invokeMethod(
             this, [this, eResult] { interruptedSendingChecked(int(eResult)); }, Qt::QueuedConnection);
     });

@@ -69,6 +69,10 @@ public:
 
     void init();
     void launch();
+    // The account's documents, for the choice of one to send a new version
+    // of, on this thread: 0 once documentSelectListDone was emitted, 1 after
+    // documentSelectListError.
+    int listDocuments();
     QString spoolFile() const;
     // True when the job's PostScript is not in the spool folder at all.
     bool jobDocumentMissing() const;

@@ -524,7 +524,7 @@ void VornDirectory::updateData()
             QMutexLocker oLock(&pLoad->mutex);
             nTotal = pLoad->total;
         }
-        const int nResult = VornServices_DirectoryContacts::callService(pController, lQuery, lEntries, nTotal, sError);
+        const int nResult = VornServices_DirectoryContacts::callService(pController->account(), lQuery, lEntries, nTotal, sError);
         QMutexLocker oLock(&pLoad->mutex);
         pLoad->entries = lEntries;
         pLoad->total = nTotal;

@@ -941,7 +941,7 @@ void VornEnlistment::askCompanies(int a_nChoice, const QStringList& a_lNames)
         Answers mAnswers;
         for (const QString& sName : a_lNames) {
             VornEnlistmentContact oAsked(sName, -1, false);
-            mAnswers.insert(sName.toCaseFolded(), VornServices_IsFromSameCompany::companyOf(pController, &oAsked));
+            mAnswers.insert(sName.toCaseFolded(), VornServices_IsFromSameCompany::companyOf(pController->account(), &oAsked));
         }
         return mAnswers;
     }));

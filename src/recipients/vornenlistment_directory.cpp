@@ -84,7 +84,7 @@ void VornEnlistment::startDirectoriesRequest()
     // The screen waits for this task before it goes, so the pointers hold.
     m_oDirectoriesTask = VornTasks::run([this, pController, pDirectories] {
         QString sError;
-        const int nResult = VornServices_Directories::callService(pController, *pDirectories, sError);
+        const int nResult = VornServices_Directories::callService(pController->account(), *pDirectories, sError);
         emit directoryLoaded(nResult == 0);
     });
 }
@@ -92,7 +92,7 @@ void VornEnlistment::startDirectoriesRequest()
 void VornEnlistment::startCompletionRequest(const QString& a_sText)
 {
     VornController* pController = &m_oController;
-    VornTasks::run([pController, a_sText] { VornServices_AutoCompleteEnlistment::callService(pController, a_sText); });
+    VornTasks::run([pController, a_sText] { pController->lookUpCompletion(a_sText); });
 }
 
 QString VornEnlistment::groupLabel(const VornDirectoryGroup* a_pGroup)

@@ -5,7 +5,6 @@
 #include "core/vorncryptoutil.h"
 #include "core/vorntasks.h"
 #include "signin/vornscryptproof.h"
-#include "webservice/vornservices_checkcontentpassword.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksoutsidetext.h"
@@ -112,7 +111,7 @@ void VornPasswordMsgBox::check()
                 "Le mot de passe n'a pas pu être vérifié.\nVeuillez réessayer ou contacter votre support.");
             return oResult;
         }
-        if (VornServices_CheckContentPassword::callService(pController, sHash, oResult.sError) != 0)
+        if (pController->checkContentPassword(sHash, oResult.sError) != 0)
             return oResult;
         const QString sPrevious = pController->document().sContentPassword;
         pController->document().sContentPassword = sPassword;

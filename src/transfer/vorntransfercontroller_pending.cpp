@@ -349,7 +349,7 @@ void VornTransferController::settleNextRecord()
         m_bSettlingUnsure = eFound == Found::Unsure;
         m_oSettlingHold = std::move(oFinding.hold);
         VornTasks::run([this, sContentName = oFinding.contentName, sOwnerKey = oFinding.ownerKey] {
-            const auto eResult = VornServices_DeclarationCheck::callService(this, sContentName, sOwnerKey);
+            const auto eResult = VornServices_DeclarationCheck::callService(account(), sContentName, sOwnerKey);
             QMetaObject::invokeMethod(
                 this, [this, eResult] { pendingTransferChecked(int(eResult)); }, Qt::QueuedConnection);
         });

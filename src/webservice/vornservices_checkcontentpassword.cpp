@@ -1,30 +1,31 @@
 #include "vornservices_checkcontentpassword.h"
 
-#include "app/vorncontroller.h"
 #include "core/vorncryptoutil.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 
 namespace kestrane {
 
-int VornServices_CheckContentPassword::callService(VornController* a_pController, const QString& a_sPasswordDigest,
+int VornServices_CheckContentPassword::callService(VornAccount& a_oAccount, const QString& a_sContentName,
+                                                   const QString& a_sPasswordDigest, Material& a_rMaterial,
                                                    QString& a_sError)
 {
-    VornServices_CheckContentPassword oCall(a_pController, QStringLiteral("/printer/checkpassword"),
-                                            a_sPasswordDigest, a_sError);
+    VornServices_CheckContentPassword oCall(a_oAccount, a_sContentName, a_sPasswordDigest, a_rMaterial, a_sError);
     return oCall.callServiceImpl();
 }
 
-VornServices_CheckContentPassword::VornServices_CheckContentPassword(VornController* a_pController, QString a_sPath,
+VornServices_CheckContentPassword::VornServices_CheckContentPassword(VornAccount& a_oAccount, QString a_sContentName,
                                                                      const QString& a_sPasswordDigest,
-                                                                     QString& a_sError)
-    : VornServices_Base(a_pController, std::move(a_sPath)), m_sPasswordDigest(a_sPasswordDigest), m_sError(a_sError)
+                                                                     Material& a_rMaterial, QString& a_sError)
+    : VornServices_Base(a_oAccount, QStringLiteral("/printer/checkpassword")),
+      m_sContentName(std::move(a_sContentName)), m_sPasswordDigest(a_sPasswordDigest), m_rMaterial(a_rMaterial),
+      m_sError(a_sError)
 {
 }
 
 int VornServices_CheckContentPassword::setPostParams(KSWebServiceUtilities& a_oRequest)
 {
-    a_oRequest.addPostParam(QStringLiteral("contentid"), m_pController->document().sContentName);
+    a_oRequest.addPostParam(QStringLiteral("contentid"), m_sContentName);
     a_oRequest.addPostParam(QStringLiteral("passwordHash"), m_sPasswordDigest);
     return 0;
 }
@@ -53,9 +54,9 @@ int VornServices_CheckContentPassword::treatResponse(rapidjson::Document& a_oAns
         emitError(KSWebServiceUtilities::ERROR_JSON_FORMAT);
         return 1;
     }
-    m_pController->document().oPasswordSalt.swap(oSalt);
-    m_pController->document().oPasswordIV.swap(oIv);
-    m_pController->document().oPasswordAAD.swap(oAad);
+    m_rMaterial.oSalt.swap(oSalt);
+    m_rMaterial.oIv.swap(oIv);
+    m_rMaterial.oAad.swap(oAad);
     return 0;
 }
 

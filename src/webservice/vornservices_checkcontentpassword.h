@@ -2,6 +2,8 @@
 
 #include "webservice/vornservices_base.h"
 
+#include <cryptopp/secblock.h>
+
 namespace kestrane {
 
 // "/printer/checkpassword": the service compares the digest of a typed
@@ -10,12 +12,22 @@ namespace kestrane {
 class VornServices_CheckContentPassword : public VornServices_Base
 {
 public:
-    // 0 when the digest was accepted and the material stored in the
-    // controller; 1 with the message in a_sError, the material untouched.
-    static int callService(VornController* a_pController, const QString& a_sPasswordDigest, QString& a_sError);
+    // The document's password-key material.
+    struct Material
+    {
+        CryptoPP::SecByteBlock oSalt;
+        CryptoPP::SecByteBlock oIv;
+        CryptoPP::SecByteBlock oAad;
+    };
 
-    VornServices_CheckContentPassword(VornController* a_pController, QString a_sPath,
-                                      const QString& a_sPasswordDigest, QString& a_sError);
+    // 0 when the digest was accepted for the content a_sContentName, its
+    // material in a_rMaterial; 1 with the message in a_sError, the material
+    // untouched.
+    static int callService(VornAccount& a_oAccount, const QString& a_sContentName, const QString& a_sPasswordDigest,
+                           Material& a_rMaterial, QString& a_sError);
+
+    VornServices_CheckContentPassword(VornAccount& a_oAccount, QString a_sContentName,
+                                      const QString& a_sPasswordDigest, Material& a_rMaterial, QString& a_sError);
 
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;
@@ -23,7 +35,9 @@ protected:
     int treatResponse(rapidjson::Document& a_oAnswer) override;
 
 private:
+    QString m_sContentName;
     const QString& m_sPasswordDigest;
+    Material& m_rMaterial;
     QString& m_sError;
 };
 

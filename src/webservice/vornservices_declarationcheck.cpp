@@ -1,20 +1,20 @@
 #include "webservice/vornservices_declarationcheck.h"
 
-#include "app/vorncontroller.h"
+#include "core/vornaccount.h"
 #include "core/vornkeycrypto.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 
 namespace kestrane {
 
-VornServices_DeclarationCheck::Result VornServices_DeclarationCheck::callService(VornController* a_pController,
+VornServices_DeclarationCheck::Result VornServices_DeclarationCheck::callService(VornAccount& a_oAccount,
                                                                                const QString& a_sContentName,
                                                                                const QString& a_sOwnerKey)
 {
     // Without the key the declaration carried, no answer can tell.
     if (a_sContentName.isEmpty() || a_sOwnerKey.isEmpty())
         return Result::Unknown;
-    VornServices_DeclarationCheck oCall(a_pController, a_sContentName, a_sOwnerKey);
+    VornServices_DeclarationCheck oCall(a_oAccount, a_sContentName, a_sOwnerKey);
     const VornCallOutcome oOutcome = oCall.call();
     if (oOutcome.isTaken())
         return oCall.m_eResult;
@@ -25,9 +25,9 @@ VornServices_DeclarationCheck::Result VornServices_DeclarationCheck::callService
     return Result::Unknown;
 }
 
-VornServices_DeclarationCheck::VornServices_DeclarationCheck(VornController* a_pController, QString a_sContentName,
+VornServices_DeclarationCheck::VornServices_DeclarationCheck(VornAccount& a_oAccount, QString a_sContentName,
                                                              QString a_sOwnerKey)
-    : VornServices_Base(a_pController, QStringLiteral("/printer/documentsecurity")),
+    : VornServices_Base(a_oAccount, QStringLiteral("/printer/documentsecurity")),
       m_sContentName(std::move(a_sContentName)),
       m_sOwnerKey(std::move(a_sOwnerKey))
 {
@@ -60,7 +60,7 @@ int VornServices_DeclarationCheck::treatResponse(rapidjson::Document& a_oAnswer)
     // a key that opens to another one (or not at all) speaks of another
     // document: a stale answer of another call, which says nothing of this
     // declaration.
-    if (!VornKeyCrypto::sameWrappedKey(m_pController->account().oUserKey, sHeld, m_sOwnerKey)) {
+    if (!VornKeyCrypto::sameWrappedKey(m_rAccount.oUserKey, sHeld, m_sOwnerKey)) {
         m_eResult = Result::Unknown;
         return 1;
     }

@@ -27,10 +27,10 @@ public:
     };
 
     // a_sOwnerKey: the sender's wrapped content key as the declaration carried it.
-    static Result callService(VornController* a_pController, const QString& a_sContentName,
+    static Result callService(VornAccount& a_oAccount, const QString& a_sContentName,
                               const QString& a_sOwnerKey);
 
-    VornServices_DeclarationCheck(VornController* a_pController, QString a_sContentName, QString a_sOwnerKey);
+    VornServices_DeclarationCheck(VornAccount& a_oAccount, QString a_sContentName, QString a_sOwnerKey);
 
     // The status by which the service says it knows no such document.
     static constexpr int kUnknownDocument = 30;

@@ -1,6 +1,6 @@
 #include "vornservices_directorycalls.h"
 
-#include "app/vorncontroller.h"
+#include "core/vornaccount.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
@@ -11,19 +11,18 @@ namespace kestrane {
 
 namespace {
 
-// The recipients an answer names, or false (nothing emitted) when the list
-// nests deeper than any real one.
-bool emitRecipients(VornController* a_pController, const rapidjson::Value& a_oAnswer)
+// The recipients an answer names, or false (none) when the list nests
+// deeper than any real one.
+bool readRecipients(const VornAccount& a_oAccount, const rapidjson::Value& a_oAnswer,
+                    QList<VornEnlistmentContact*>& a_rRecords)
 {
-    VornEnlistmentContactList lRecords;
     const rapidjson::Value* pUsers = KSJsonAnswer::member(a_oAnswer, "users");
     if (pUsers && pUsers->IsArray()) {
         bool bTooDeep = false;
-        lRecords = VornEnlistmentContact::fromJSON(*pUsers, a_pController->account().sLogin, bTooDeep);
+        a_rRecords = VornEnlistmentContact::fromJSON(*pUsers, a_oAccount.sLogin, bTooDeep);
         if (bTooDeep)
             return false;
     }
-    Q_EMIT a_pController->addContacts(lRecords);
     return true;
 }
 
@@ -31,15 +30,19 @@ bool emitRecipients(VornController* a_pController, const rapidjson::Value& a_oAn
 
 // --- Completion ---------------------------------------------------------------
 
-int VornServices_AutoCompleteEnlistment::callService(VornController* a_pController, const QString& a_sInput)
+int VornServices_AutoCompleteEnlistment::callService(VornAccount& a_oAccount, const QString& a_sInput,
+                                                     QStringList& a_rSuggestions, bool& a_rFromDirectories)
 {
-    VornServices_AutoCompleteEnlistment oCall(a_pController, QStringLiteral("/printer/completeuser"), a_sInput);
+    VornServices_AutoCompleteEnlistment oCall(a_oAccount, a_sInput, a_rSuggestions, a_rFromDirectories);
     return oCall.callServiceImpl();
 }
 
-VornServices_AutoCompleteEnlistment::VornServices_AutoCompleteEnlistment(VornController* a_pController,
-                                                                         QString a_sPath, const QString& a_sInput)
-    : VornServices_Base(a_pController, std::move(a_sPath)), m_sInput(a_sInput)
+VornServices_AutoCompleteEnlistment::VornServices_AutoCompleteEnlistment(VornAccount& a_oAccount,
+                                                                         const QString& a_sInput,
+                                                                         QStringList& a_rSuggestions,
+                                                                         bool& a_rFromDirectories)
+    : VornServices_Base(a_oAccount, QStringLiteral("/printer/completeuser")), m_sInput(a_sInput),
+      m_rSuggestions(a_rSuggestions), m_rFromDirectories(a_rFromDirectories)
 {
 }
 
@@ -87,46 +90,45 @@ QStringList VornServices_AutoCompleteEnlistment::suggestions(const rapidjson::Va
 
 int VornServices_AutoCompleteEnlistment::treatResponse(rapidjson::Document& a_oAnswer)
 {
-    bool bFromDirectories = false;
-    const QStringList lSuggestions = suggestions(a_oAnswer, bFromDirectories);
-    Q_EMIT m_pController->updateCompleter(lSuggestions, bFromDirectories);
+    m_rSuggestions = suggestions(a_oAnswer, m_rFromDirectories);
     return 0;
 }
 
 // --- Address or tag -------------------------------------------------------------
 
-int VornServices_AddContact::callService(VornController* a_pController, const QString& a_sContact)
+int VornServices_AddContact::callService(VornAccount& a_oAccount, const QString& a_sContact,
+                                         QList<VornEnlistmentContact*>& a_rRecords, const Report& a_fReport)
 {
-    VornServices_AddContact oCall(a_pController, QStringLiteral("/printer/userfromtag"), a_sContact);
+    a_rRecords.clear();
+    // Nothing typed names nobody: an empty look-up is never sent, since the
+    // service could read it as "everyone I can see".
+    if (a_sContact.trimmed().isEmpty())
+        return 0;
+    VornServices_AddContact oCall(a_oAccount, a_sContact, a_rRecords, a_fReport);
     return oCall.callServiceImpl();
 }
 
-VornServices_AddContact::VornServices_AddContact(VornController* a_pController, QString a_sPath,
-                                                 const QString& a_sContact)
-    : VornServices_Base(a_pController, std::move(a_sPath)), m_sContact(a_sContact)
+VornServices_AddContact::VornServices_AddContact(VornAccount& a_oAccount, const QString& a_sContact,
+                                                 QList<VornEnlistmentContact*>& a_rRecords, Report a_fReport)
+    : VornServices_Base(a_oAccount, QStringLiteral("/printer/userfromtag")), m_sContact(a_sContact),
+      m_rRecords(a_rRecords), m_fReport(std::move(a_fReport))
 {
 }
 
 int VornServices_AddContact::setPostParams(KSWebServiceUtilities& a_oRequest)
 {
-    if (m_sContact.trimmed().isEmpty()) {
-        // Nothing typed names nobody: an empty look-up is never sent, since
-        // the service could read it as "everyone I can see".
-        Q_EMIT m_pController->addContacts(VornEnlistmentContactList());
-        return 2;
-    }
     a_oRequest.addPostParam(QStringLiteral("tagorusername"), m_sContact);
     return 0;
 }
 
 void VornServices_AddContact::emitError(QString a_sMessage)
 {
-    Q_EMIT m_pController->addContactsError(a_sMessage, m_sContact);
+    report(m_fReport, a_sMessage);
 }
 
 int VornServices_AddContact::treatResponse(rapidjson::Document& a_oAnswer)
 {
-    if (!emitRecipients(m_pController, a_oAnswer)) {
+    if (!readRecipients(m_rAccount, a_oAnswer, m_rRecords)) {
         emitError(VornEnlistmentContact::tooDeepError());
         return 1;
     }
@@ -135,14 +137,18 @@ int VornServices_AddContact::treatResponse(rapidjson::Document& a_oAnswer)
 
 // --- Group ---------------------------------------------------------------------
 
-int VornServices_AddGroup::callService(VornController* a_pController, int a_nGroup)
+int VornServices_AddGroup::callService(VornAccount& a_oAccount, int a_nGroup,
+                                       QList<VornEnlistmentContact*>& a_rRecords, const Report& a_fReport)
 {
-    VornServices_AddGroup oCall(a_pController, QStringLiteral("/printer/userfromgroup"), a_nGroup);
+    a_rRecords.clear();
+    VornServices_AddGroup oCall(a_oAccount, a_nGroup, a_rRecords, a_fReport);
     return oCall.callServiceImpl();
 }
 
-VornServices_AddGroup::VornServices_AddGroup(VornController* a_pController, QString a_sPath, int a_nGroup)
-    : VornServices_Base(a_pController, std::move(a_sPath)), m_nGroup(a_nGroup)
+VornServices_AddGroup::VornServices_AddGroup(VornAccount& a_oAccount, int a_nGroup,
+                                             QList<VornEnlistmentContact*>& a_rRecords, Report a_fReport)
+    : VornServices_Base(a_oAccount, QStringLiteral("/printer/userfromgroup")), m_nGroup(a_nGroup),
+      m_rRecords(a_rRecords), m_fReport(std::move(a_fReport))
 {
 }
 
@@ -154,12 +160,12 @@ int VornServices_AddGroup::setPostParams(KSWebServiceUtilities& a_oRequest)
 
 void VornServices_AddGroup::emitError(QString a_sMessage)
 {
-    Q_EMIT m_pController->addContactsError(a_sMessage, QString());
+    report(m_fReport, a_sMessage);
 }
 
 int VornServices_AddGroup::treatResponse(rapidjson::Document& a_oAnswer)
 {
-    if (!emitRecipients(m_pController, a_oAnswer)) {
+    if (!readRecipients(m_rAccount, a_oAnswer, m_rRecords)) {
         emitError(VornEnlistmentContact::tooDeepError());
         return 1;
     }
@@ -168,20 +174,20 @@ int VornServices_AddGroup::treatResponse(rapidjson::Document& a_oAnswer)
 
 // --- Directory page ------------------------------------------------------------
 
-int VornServices_DirectoryContacts::callService(VornController* a_pController, const QList<QVariant>& a_lQuery,
+int VornServices_DirectoryContacts::callService(VornAccount& a_oAccount, const QList<QVariant>& a_lQuery,
                                                 QList<VornDirectoryEntry*>& a_lEntries, int& a_nTotal,
                                                 QString& a_sError)
 {
-    VornServices_DirectoryContacts oCall(a_pController, QStringLiteral("/printer/directorycontacts"), a_lQuery,
+    VornServices_DirectoryContacts oCall(a_oAccount, QStringLiteral("/printer/directorycontacts"), a_lQuery,
                                          a_lEntries, a_nTotal, a_sError);
     return oCall.callServiceImpl();
 }
 
-VornServices_DirectoryContacts::VornServices_DirectoryContacts(VornController* a_pController, QString a_sPath,
+VornServices_DirectoryContacts::VornServices_DirectoryContacts(VornAccount& a_oAccount, QString a_sPath,
                                                                const QList<QVariant>& a_lQuery,
                                                                QList<VornDirectoryEntry*>& a_lEntries, int& a_nTotal,
                                                                QString& a_sError)
-    : VornServices_Base(a_pController, std::move(a_sPath)),
+    : VornServices_Base(a_oAccount, std::move(a_sPath)),
       m_lQuery(a_lQuery),
       m_lEntries(a_lEntries),
       m_nTotal(a_nTotal),
@@ -280,16 +286,16 @@ int VornServices_DirectoryContacts::treatResponse(rapidjson::Document& a_oAnswer
 
 // --- Directories ---------------------------------------------------------------
 
-int VornServices_Directories::callService(VornController* a_pController, VornDirectories& a_mDirectories,
+int VornServices_Directories::callService(VornAccount& a_oAccount, VornDirectories& a_mDirectories,
                                           QString& a_sError)
 {
-    VornServices_Directories oCall(a_pController, QStringLiteral("/printer/directories"), a_sError, a_mDirectories);
+    VornServices_Directories oCall(a_oAccount, QStringLiteral("/printer/directories"), a_sError, a_mDirectories);
     return oCall.callServiceImpl();
 }
 
-VornServices_Directories::VornServices_Directories(VornController* a_pController, QString a_sPath, QString& a_sError,
+VornServices_Directories::VornServices_Directories(VornAccount& a_oAccount, QString a_sPath, QString& a_sError,
                                                    VornDirectories& a_mDirectories)
-    : VornServices_Base(a_pController, std::move(a_sPath)), m_sError(a_sError), m_mDirectories(a_mDirectories)
+    : VornServices_Base(a_oAccount, std::move(a_sPath)), m_sError(a_sError), m_mDirectories(a_mDirectories)
 {
 }
 

@@ -9,21 +9,25 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace kestrane {
 
 class VornEnlistmentContact;
 
-// "/printer/completeuser": suggestions for a typed text, delivered as the
-// controller's updateCompleter (flag true when they came from the
-// directories). A failure reports nothing.
+// "/printer/completeuser": suggestions for a typed text. A failure reports
+// nothing.
 class VornServices_AutoCompleteEnlistment : public VornServices_Base
 {
 public:
-    static int callService(VornController* a_pController, const QString& a_sInput);
+    // 0 with the suggestions (a_rFromDirectories true when they came from
+    // the directories); 1 otherwise.
+    static int callService(VornAccount& a_oAccount, const QString& a_sInput, QStringList& a_rSuggestions,
+                           bool& a_rFromDirectories);
 
-    VornServices_AutoCompleteEnlistment(VornController* a_pController, QString a_sPath, const QString& a_sInput);
+    VornServices_AutoCompleteEnlistment(VornAccount& a_oAccount, const QString& a_sInput,
+                                        QStringList& a_rSuggestions, bool& a_rFromDirectories);
 
     // The suggestions of an answer; a_bFromDirectories tells which list they
     // came from.
@@ -36,17 +40,21 @@ protected:
 
 private:
     QString m_sInput;
+    QStringList& m_rSuggestions;
+    bool& m_rFromDirectories;
 };
 
-// "/printer/userfromtag": the recipients behind a typed address or tag,
-// delivered as the controller's addContacts; a failure as addContactsError
-// with the typed text.
+// "/printer/userfromtag": the recipients behind a typed address or tag.
 class VornServices_AddContact : public VornServices_Base
 {
 public:
-    static int callService(VornController* a_pController, const QString& a_sContact);
+    // 0 with the recipients in a_rRecords, the caller's to own (none for a
+    // blank text, which is not sent); 1 after a report through a_fReport.
+    static int callService(VornAccount& a_oAccount, const QString& a_sContact,
+                           QList<VornEnlistmentContact*>& a_rRecords, const Report& a_fReport);
 
-    VornServices_AddContact(VornController* a_pController, QString a_sPath, const QString& a_sContact);
+    VornServices_AddContact(VornAccount& a_oAccount, const QString& a_sContact,
+                            QList<VornEnlistmentContact*>& a_rRecords, Report a_fReport);
 
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;
@@ -55,17 +63,21 @@ protected:
 
 private:
     QString m_sContact;
+    QList<VornEnlistmentContact*>& m_rRecords;
+    Report m_fReport;
 };
 
-// "/printer/userfromgroup": the members of a directory group, delivered as
-// the controller's addContacts; a failure as addContactsError with an empty
-// contact text.
+// "/printer/userfromgroup": the members of a directory group.
 class VornServices_AddGroup : public VornServices_Base
 {
 public:
-    static int callService(VornController* a_pController, int a_nGroup);
+    // 0 with the members in a_rRecords, the caller's to own; 1 after a
+    // report through a_fReport.
+    static int callService(VornAccount& a_oAccount, int a_nGroup, QList<VornEnlistmentContact*>& a_rRecords,
+                           const Report& a_fReport);
 
-    VornServices_AddGroup(VornController* a_pController, QString a_sPath, int a_nGroup);
+    VornServices_AddGroup(VornAccount& a_oAccount, int a_nGroup, QList<VornEnlistmentContact*>& a_rRecords,
+                          Report a_fReport);
 
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;
@@ -74,6 +86,8 @@ protected:
 
 private:
     qint32 m_nGroup;
+    QList<VornEnlistmentContact*>& m_rRecords;
+    Report m_fReport;
 };
 
 // "/printer/directorycontacts": one page (at most PAGE_SIZE contacts) of a
@@ -86,10 +100,10 @@ class VornServices_DirectoryContacts : public VornServices_Base
 public:
     static const int PAGE_SIZE = 50;
 
-    static int callService(VornController* a_pController, const QList<QVariant>& a_lQuery,
+    static int callService(VornAccount& a_oAccount, const QList<QVariant>& a_lQuery,
                            QList<VornDirectoryEntry*>& a_lEntries, int& a_nTotal, QString& a_sError);
 
-    VornServices_DirectoryContacts(VornController* a_pController, QString a_sPath, const QList<QVariant>& a_lQuery,
+    VornServices_DirectoryContacts(VornAccount& a_oAccount, QString a_sPath, const QList<QVariant>& a_lQuery,
                                    QList<VornDirectoryEntry*>& a_lEntries, int& a_nTotal, QString& a_sError);
 
     // "3,7" -> 3, 7; "" -> 0; each piece gives its leading decimal number.
@@ -115,9 +129,9 @@ private:
 class VornServices_Directories : public VornServices_Base
 {
 public:
-    static int callService(VornController* a_pController, VornDirectories& a_mDirectories, QString& a_sError);
+    static int callService(VornAccount& a_oAccount, VornDirectories& a_mDirectories, QString& a_sError);
 
-    VornServices_Directories(VornController* a_pController, QString a_sPath, QString& a_sError,
+    VornServices_Directories(VornAccount& a_oAccount, QString a_sPath, QString& a_sError,
                              VornDirectories& a_mDirectories);
 
     // Reads an answer into the map; false when "directories" is no object.

@@ -1,19 +1,21 @@
 #include "vornservices_documentlist.h"
 
-#include "protection/vornprintercontroller.h"
 #include "webservice/ksjsonanswer.h"
 
 namespace kestrane {
 
-int VornServices_DocumentList::callService(VornPrinterController* a_pController)
+int VornServices_DocumentList::callService(VornAccount& a_oAccount, QList<QStringList>& a_rRows,
+                                           const Report& a_fReport)
 {
-    VornServices_DocumentList oCall(a_pController, QStringLiteral("/printer/documentlist"));
+    a_rRows.clear();
+    VornServices_DocumentList oCall(a_oAccount, a_rRows, a_fReport);
     return oCall.callServiceImpl();
 }
 
-VornServices_DocumentList::VornServices_DocumentList(VornPrinterController* a_pController, QString a_sPath)
-    : VornServices_Base(a_pController, a_sPath),
-      m_pPrinterController(a_pController)
+VornServices_DocumentList::VornServices_DocumentList(VornAccount& a_oAccount, QList<QStringList>& a_rRows,
+                                                     Report a_fReport)
+    : VornServices_Base(a_oAccount, QStringLiteral("/printer/documentlist")), m_rRows(a_rRows),
+      m_fReport(std::move(a_fReport))
 {
 }
 
@@ -24,13 +26,13 @@ int VornServices_DocumentList::setPostParams(KSWebServiceUtilities&)
 
 void VornServices_DocumentList::emitError(QString a_sMessage)
 {
-    emit m_pPrinterController->documentSelectListError(a_sMessage);
+    report(m_fReport, a_sMessage);
 }
 
 int VornServices_DocumentList::treatResponse(rapidjson::Document& a_oAnswer)
 {
     static const char* const kColumns[] = {"title", "version", "creation", "modification", "contentname"};
-    QListStringList lRows;
+    QList<QStringList> lRows;
     const rapidjson::Value* pContents = KSJsonAnswer::member(a_oAnswer, "contents");
     if (pContents && pContents->IsArray()) {
         for (const rapidjson::Value& oElement : pContents->GetArray()) {
@@ -44,7 +46,7 @@ int VornServices_DocumentList::treatResponse(rapidjson::Document& a_oAnswer)
                 lRows.append(lRow);
         }
     }
-    emit m_pPrinterController->documentSelectListDone(lRows);
+    m_rRows = lRows;
     return 0;
 }
 

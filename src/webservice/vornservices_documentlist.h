@@ -2,23 +2,23 @@
 
 #include "webservice/vornservices_base.h"
 
-namespace kestrane {
+#include <QList>
+#include <QStringList>
 
-class VornPrinterController;
+namespace kestrane {
 
 // "/printer/documentlist": the documents of the signed-in account, for the
 // choice of a document to send a new version of. Each complete element of the
 // answer's "contents" gives one row: title, version, creation, modification,
-// content name. The rows reach documentSelectListDone(QListStringList) (an
-// empty list when there are none); a failure reaches
-// documentSelectListError(QString).
+// content name.
 class VornServices_DocumentList : public VornServices_Base
 {
 public:
-    // 0 on success, 1 after the report.
-    static int callService(VornPrinterController* a_pController);
+    // 0 with the rows in a_rRows (none when there are none); 1 after a
+    // report through a_fReport.
+    static int callService(VornAccount& a_oAccount, QList<QStringList>& a_rRows, const Report& a_fReport);
 
-    VornServices_DocumentList(VornPrinterController* a_pController, QString a_sPath);
+    VornServices_DocumentList(VornAccount& a_oAccount, QList<QStringList>& a_rRows, Report a_fReport);
 
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;
@@ -26,7 +26,8 @@ protected:
     int treatResponse(rapidjson::Document& a_oAnswer) override;
 
 private:
-    VornPrinterController* m_pPrinterController;
+    QList<QStringList>& m_rRows;
+    Report m_fReport;
 };
 
 } // namespace kestrane

@@ -4,19 +4,19 @@
 
 namespace kestrane {
 
-int VornServices_IsFromSameCompany::callService(VornController* a_pController, VornEnlistmentContact* a_pRecipient,
+int VornServices_IsFromSameCompany::callService(VornAccount& a_oAccount, VornEnlistmentContact* a_pRecipient,
                                                 QString& a_sError)
 {
-    VornServices_IsFromSameCompany oCall(a_pController, QStringLiteral("/printer/isfromsamecompany"), a_pRecipient,
+    VornServices_IsFromSameCompany oCall(a_oAccount, QStringLiteral("/printer/isfromsamecompany"), a_pRecipient,
                                          a_sError);
     return oCall.callServiceImpl();
 }
 
-VornEnlistmentContact::Belonging VornServices_IsFromSameCompany::companyOf(VornController* a_pController,
+VornEnlistmentContact::Belonging VornServices_IsFromSameCompany::companyOf(VornAccount& a_oAccount,
                                                                           VornEnlistmentContact* a_pRecipient)
 {
     QString sError;
-    VornServices_IsFromSameCompany oCall(a_pController, QStringLiteral("/printer/isfromsamecompany"), a_pRecipient,
+    VornServices_IsFromSameCompany oCall(a_oAccount, QStringLiteral("/printer/isfromsamecompany"), a_pRecipient,
                                          sError);
     const VornCallOutcome oOutcome = oCall.call();
     if (oOutcome.isTaken())
@@ -25,9 +25,9 @@ VornEnlistmentContact::Belonging VornServices_IsFromSameCompany::companyOf(VornC
                                    : VornEnlistmentContact::Belonging::Unknown;
 }
 
-VornServices_IsFromSameCompany::VornServices_IsFromSameCompany(VornController* a_pController, QString a_sPath,
+VornServices_IsFromSameCompany::VornServices_IsFromSameCompany(VornAccount& a_oAccount, QString a_sPath,
                                                                VornEnlistmentContact* a_pRecipient, QString& a_sError)
-    : VornServices_Base(a_pController, std::move(a_sPath)), m_pRecipient(a_pRecipient), m_sError(a_sError)
+    : VornServices_Base(a_oAccount, std::move(a_sPath)), m_pRecipient(a_pRecipient), m_sError(a_sError)
 {
 }
 

@@ -12,15 +12,15 @@ class VornServices_IsFromSameCompany : public VornServices_Base
 {
 public:
     // 0 when the service answers status 0; 1 with the message in a_sError.
-    static int callService(VornController* a_pController, VornEnlistmentContact* a_pRecipient, QString& a_sError);
+    static int callService(VornAccount& a_oAccount, VornEnlistmentContact* a_pRecipient, QString& a_sError);
     // The service's word on the recipient: Member for status 0, Outside for
     // any other status of its own answer, Unknown when no answer of its own
     // came (nothing sent, the answer lost, unsigned or not the service's).
     // Reports nothing.
-    static VornEnlistmentContact::Belonging companyOf(VornController* a_pController,
+    static VornEnlistmentContact::Belonging companyOf(VornAccount& a_oAccount,
                                                       VornEnlistmentContact* a_pRecipient);
 
-    VornServices_IsFromSameCompany(VornController* a_pController, QString a_sPath,
+    VornServices_IsFromSameCompany(VornAccount& a_oAccount, QString a_sPath,
                                    VornEnlistmentContact* a_pRecipient, QString& a_sError);
 
 protected:

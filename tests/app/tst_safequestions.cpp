@@ -343,7 +343,7 @@ private:
             VornDirectories mDirectories;
             QString sError;
             if (!vorntest::signInSession(m_oService, oSession, kLogin, kPassword)
-                || VornServices_Directories::callService(&oSession, mDirectories, sError) != 0)
+                || VornServices_Directories::callService(oSession.account(), mDirectories, sError) != 0)
                 return -2;
             int nLost = -2;
             {

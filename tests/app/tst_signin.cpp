@@ -108,7 +108,7 @@ protected:
         const QString sDigest =
             QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(oDigest.data()), 32).toHex().toUpper());
         QString sError;
-        if (VornServices_CheckContentPassword::callService(this, sDigest, sError) != 0)
+        if (checkContentPassword(sDigest, sError) != 0)
             return;
         m_sContentPassword = QString::fromUtf8(oPassword);
         derivatePasswordKey();

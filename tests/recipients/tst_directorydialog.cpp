@@ -188,7 +188,7 @@ private slots:
         QVERIFY(m_oService.start());
         QVERIFY(vorntest::signInSession(m_oService, m_oController, kLogin, kPassword));
         QString sError;
-        QCOMPARE(VornServices_Directories::callService(&m_oController, m_mDirectories, sError), 0);
+        QCOMPARE(VornServices_Directories::callService(m_oController.account(), m_mDirectories, sError), 0);
     }
 
     void cleanupTestCase() { deleteDirectoryGroups(m_mDirectories); }
@@ -1253,7 +1253,7 @@ private slots:
         m_oService.control("directory", {{"visible", QJsonArray{1, 4}}});
         VornDirectories mDirectories;
         QString sError;
-        QCOMPARE(VornServices_Directories::callService(&m_oController, mDirectories, sError), 0);
+        QCOMPARE(VornServices_Directories::callService(m_oController.account(), mDirectories, sError), 0);
         m_oService.control("directory", {{"reset", true}});
         m_pDialog.reset(new VornDirectory(m_oController, mDirectories));
         m_pDialog->show();
@@ -1288,7 +1288,7 @@ private slots:
         m_oService.control("directory", {{"visible", QJsonArray{4}}});
         VornDirectories mDirectories;
         QString sError;
-        QCOMPARE(VornServices_Directories::callService(&m_oController, mDirectories, sError), 0);
+        QCOMPARE(VornServices_Directories::callService(m_oController.account(), mDirectories, sError), 0);
         m_oService.control("directory", {{"reset", true}});
         const auto release = qScopeGuard([&] {
             m_pDialog.reset();

@@ -110,7 +110,7 @@ private slots:
     void completionFromTheDirectories()
     {
         QSignalSpy oSpy(&m_oController, &VornController::updateCompleter);
-        QCOMPARE(VornServices_AutoCompleteEnlistment::callService(&m_oController, "dupont"), 0);
+        QCOMPARE(m_oController.lookUpCompletion("dupont"), 0);
         QCOMPARE(oSpy.count(), 1);
         const QStringList lSuggestions = oSpy.at(0).at(0).toStringList();
         QVERIFY(!lSuggestions.isEmpty());
@@ -122,7 +122,7 @@ private slots:
                  QString("dupont"));
 
         m_oService.control("directory", {{"completion", "users"}});
-        QVERIFY(!VornServices_AutoCompleteEnlistment::callService(&m_oController, "dupont"));
+        QVERIFY(!m_oController.lookUpCompletion("dupont"));
         QCOMPARE(oSpy.count(), 2);
         QVERIFY(!oSpy.at(1).at(1).toBool());
         for (const QString& sSuggestion : oSpy.at(1).at(0).toStringList())
@@ -157,7 +157,7 @@ private slots:
         QFETCH(bool, fromDirectories);
         forge("/printer/completeuser", answer);
         QSignalSpy oSpy(&m_oController, &VornController::updateCompleter);
-        QCOMPARE(VornServices_AutoCompleteEnlistment::callService(&m_oController, "d"), 0);
+        QCOMPARE(m_oController.lookUpCompletion("d"), 0);
         QCOMPARE(oSpy.count(), 1);
         QCOMPARE(oSpy.at(0).at(0).toStringList(), suggestions);
         QCOMPARE(oSpy.at(0).at(1).toBool(), fromDirectories);
@@ -168,7 +168,7 @@ private slots:
         m_oService.control("fail", {{"path", "/v1/printer/completeuser"}, {"status", 500}});
         QSignalSpy oSpy(&m_oController, &VornController::updateCompleter);
         QSignalSpy oErrors(&m_oController, &VornController::addContactsError);
-        QCOMPARE(VornServices_AutoCompleteEnlistment::callService(&m_oController, "dupont"), 1);
+        QCOMPARE(m_oController.lookUpCompletion("dupont"), 1);
         QCOMPARE(oSpy.count(), 0);
         QCOMPARE(oErrors.count(), 0);
     }
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(lJurists.size(), 6);
 
         QSignalSpy oSpy(&m_oController, &VornController::addContacts);
-        QCOMPARE(VornServices_AddContact::callService(&m_oController, "juristes"), 0);
+        QCOMPARE(m_oController.lookUpContact("juristes"), 0);
         QCOMPARE(oSpy.count(), 1);
         VornEnlistmentContactList lRecords = takeRecords(oSpy);
         QCOMPARE(namesOf(lRecords), lJurists);
@@ -192,7 +192,7 @@ private slots:
                  QString("juristes"));
         qDeleteAll(lRecords);
 
-        QVERIFY(!VornServices_AddContact::callService(&m_oController, "lea.roux@exemple.fr"));
+        QVERIFY(!m_oController.lookUpContact("lea.roux@exemple.fr"));
         lRecords = takeRecords(oSpy, 1);
         QCOMPARE(namesOf(lRecords), QStringList{"lea.roux@exemple.fr"});
         qDeleteAll(lRecords);
@@ -207,7 +207,7 @@ private slots:
                                                                                       "x@y.solutions", "pas une adresse",
                                                                                       "ok@exemple.fr"}}}}});
         QSignalSpy oSpy(&m_oController, &VornController::addContacts);
-        QVERIFY(!VornServices_AddContact::callService(&m_oController, "mixte"));
+        QVERIFY(!m_oController.lookUpContact("mixte"));
         VornEnlistmentContactList lRecords = takeRecords(oSpy);
         QCOMPARE(namesOf(lRecords),
                  (QStringList{"bob@example.company", "x@y.solutions", "pas une adresse", "ok@exemple.fr"}));
@@ -217,7 +217,7 @@ private slots:
         forge("/printer/userfromgroup",
               json(R"({"status":0,"users":[{"username":"bob@example.company","id":201,"sources":"-2",)"
                    R"("children":[{"username":"eve@example.solutions","id":202}]},{"username":"sans id"}]})"));
-        QVERIFY(!VornServices_AddGroup::callService(&m_oController, 5));
+        QVERIFY(!m_oController.lookUpGroup(5));
         lRecords = takeRecords(oSpy, 1);
         QCOMPARE(namesOf(lRecords), QStringList{"bob@example.company"});
         QCOMPARE(lRecords.first()->m_nId, 201);
@@ -225,7 +225,7 @@ private slots:
         qDeleteAll(lRecords);
 
         forge("/printer/userfromtag", json(R"({"status":0,"users":"nobody"})"));
-        QVERIFY(!VornServices_AddContact::callService(&m_oController, "x"));
+        QVERIFY(!m_oController.lookUpContact("x"));
         QCOMPARE(oSpy.count(), 3);
         QVERIFY(takeRecords(oSpy, 2).isEmpty());
     }
@@ -234,7 +234,7 @@ private slots:
     {
         QSignalSpy oSpy(&m_oController, &VornController::addContacts);
         QSignalSpy oErrors(&m_oController, &VornController::addContactsError);
-        VornServices_AddContact::callService(&m_oController, "  ");
+        m_oController.lookUpContact("  ");
         QCOMPARE(oSpy.count(), 1);
         QVERIFY(takeRecords(oSpy).isEmpty());
         QCOMPARE(oErrors.count(), 0);
@@ -250,7 +250,7 @@ private slots:
                           {"error", QString::fromUtf8("Aucun destinataire ni tag ne correspond à « personne ».")}});
         QSignalSpy oSpy(&m_oController, &VornController::addContacts);
         QSignalSpy oErrors(&m_oController, &VornController::addContactsError);
-        QCOMPARE(VornServices_AddContact::callService(&m_oController, "personne"), 1);
+        QCOMPARE(m_oController.lookUpContact("personne"), 1);
         QCOMPARE(oSpy.count(), 0);
         QCOMPARE(oErrors.count(), 1);
         QVERIFY(oErrors.at(0).at(0).toString().contains(QString::fromUtf8("« personne »")));
@@ -260,7 +260,7 @@ private slots:
     void groupLookUp()
     {
         QSignalSpy oSpy(&m_oController, &VornController::addContacts);
-        QCOMPARE(VornServices_AddGroup::callService(&m_oController, 201), 0);
+        QCOMPARE(m_oController.lookUpGroup(201), 0);
         QCOMPARE(lastRequest("/v1/printer/userfromgroup").value("params").toObject().value("groupid").toString(),
                  QString("201"));
         VornEnlistmentContactList lRecords = takeRecords(oSpy);
@@ -276,7 +276,7 @@ private slots:
         qDeleteAll(lRecords);
 
         // A personal-only contact arrives private, and may be made public.
-        QVERIFY(!VornServices_AddGroup::callService(&m_oController, 101));
+        QVERIFY(!m_oController.lookUpGroup(101));
         lRecords = takeRecords(oSpy, 1);
         bool bPrivateSeen = false;
         for (const VornEnlistmentContact* pRecord : lRecords)
@@ -288,7 +288,7 @@ private slots:
     void failedGroupCarriesNoText()
     {
         QSignalSpy oErrors(&m_oController, &VornController::addContactsError);
-        QCOMPARE(VornServices_AddGroup::callService(&m_oController, -7), 1);
+        QCOMPARE(m_oController.lookUpGroup(-7), 1);
         QCOMPARE(lastRequest("/v1/printer/userfromgroup").value("params").toObject().value("groupid").toString(),
                  QString("-7"));
         QCOMPARE(oErrors.count(), 1);
@@ -304,7 +304,7 @@ private slots:
         int nTotal = -5;
         QString sError;
         const QList<QVariant> lQuery{QString(), 7, -1, QString("identifier"), false, 50};
-        QCOMPARE(VornServices_DirectoryContacts::callService(&m_oController, lQuery, lEntries, nTotal, sError), 0);
+        QCOMPARE(VornServices_DirectoryContacts::callService(m_oController.account(), lQuery, lEntries, nTotal, sError), 0);
         QVERIFY(sError.isEmpty());
         QCOMPARE(nTotal, 320);
         QCOMPARE(lEntries.size(), 50);
@@ -328,7 +328,7 @@ private slots:
 
         // A group and a search narrow the page; personal-only contacts say so.
         const QList<QVariant> lGroupQuery{QString("a"), 1, 101, QString("lastname"), true, 0};
-        QVERIFY(!VornServices_DirectoryContacts::callService(&m_oController, lGroupQuery, lEntries, nTotal, sError));
+        QVERIFY(!VornServices_DirectoryContacts::callService(m_oController.account(), lGroupQuery, lEntries, nTotal, sError));
         QVERIFY(nTotal > 0 && nTotal < 100);
         for (const VornDirectoryEntry* pEntry : lEntries)
             QVERIFY(pEntry->groups.contains(101));
@@ -347,7 +347,7 @@ private slots:
         QList<VornDirectoryEntry*> lEntries;
         int nTotal = 99;
         QString sError;
-        QCOMPARE(VornServices_DirectoryContacts::callService(&m_oController, {QString(), 7, -1, "lastname", true, 0},
+        QCOMPARE(VornServices_DirectoryContacts::callService(m_oController.account(), {QString(), 7, -1, "lastname", true, 0},
                                                              lEntries, nTotal, sError),
                  0);
         QCOMPARE(nTotal, 99); // no "total": left alone
@@ -378,7 +378,7 @@ private slots:
         QList<VornDirectoryEntry*> lEntries;
         int nTotal = 120;
         QString sError;
-        QCOMPARE(VornServices_DirectoryContacts::callService(&m_oController, {QString(), 7, -1, "lastname", true, 0},
+        QCOMPARE(VornServices_DirectoryContacts::callService(m_oController.account(), {QString(), 7, -1, "lastname", true, 0},
                                                              lEntries, nTotal, sError),
                  1);
         QVERIFY(!sError.isEmpty());
@@ -392,7 +392,7 @@ private slots:
     {
         VornDirectories mDirectories;
         QString sError;
-        QCOMPARE(VornServices_Directories::callService(&m_oController, mDirectories, sError), 0);
+        QCOMPARE(VornServices_Directories::callService(m_oController.account(), mDirectories, sError), 0);
         QCOMPARE(mDirectories.keys(), (QList<int>{1, 2, 4}));
         QCOMPARE(mDirectories.value(2).first, QString("Ventes"));
         QVERIFY(mDirectories.value(1).first.isEmpty());
@@ -408,7 +408,7 @@ private slots:
         deleteDirectoryGroups(mDirectories);
 
         m_oService.control("directory", {{"visible", QJsonArray{1, 4}}});
-        QVERIFY(!VornServices_Directories::callService(&m_oController, mDirectories, sError));
+        QVERIFY(!VornServices_Directories::callService(m_oController.account(), mDirectories, sError));
         QCOMPARE(mDirectories.keys(), (QList<int>{1, 4}));
         QCOMPARE(mDirectories.value(4).second.size(), 4); // no team: "_Ventes" stays
         deleteDirectoryGroups(mDirectories);
@@ -423,7 +423,7 @@ private slots:
             "other":{"groups":[{"value":1}]}}})"));
         VornDirectories mDirectories;
         QString sError;
-        QCOMPARE(VornServices_Directories::callService(&m_oController, mDirectories, sError), 0);
+        QCOMPARE(VornServices_Directories::callService(m_oController.account(), mDirectories, sError), 0);
         QCOMPARE(mDirectories.keys(), (QList<int>{2, 4}));
         QCOMPARE(mDirectories.value(2).second.size(), 2);
         QCOMPARE(mDirectories.value(2).second.at(0)->label, QString("_Sales"));
@@ -434,7 +434,7 @@ private slots:
         deleteDirectoryGroups(mDirectories);
 
         forge("/printer/directories", json(R"({"status":0,"directories":[]})"));
-        QCOMPARE(VornServices_Directories::callService(&m_oController, mDirectories, sError), 1);
+        QCOMPARE(VornServices_Directories::callService(m_oController.account(), mDirectories, sError), 1);
         QCOMPARE(sError, KSWebServiceUtilities::ERROR_MISSING_DATA);
         QVERIFY(mDirectories.isEmpty());
     }

@@ -380,7 +380,7 @@ private slots:
         const QString sSecond = addDocument({}, "Second");
         QSignalSpy oDone(m_pController.get(), &VornPrinterController::documentSelectListDone);
         QSignalSpy oErrors(m_pController.get(), &VornPrinterController::documentSelectListError);
-        QCOMPARE(VornServices_DocumentList::callService(m_pController.get()), 0);
+        QCOMPARE(m_pController->listDocuments(), 0);
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(oDone.count(), 1);
         const QListStringList lRows = oDone.first().first().value<QListStringList>();
@@ -421,13 +421,13 @@ private slots:
         QFETCH(QList<QStringList>, rows);
         changeNextAnswer("documentlist", {{"contents", contents}});
         QSignalSpy oDone(m_pController.get(), &VornPrinterController::documentSelectListDone);
-        QCOMPARE(VornServices_DocumentList::callService(m_pController.get()), 0);
+        QCOMPARE(m_pController->listDocuments(), 0);
         QCOMPARE(oDone.count(), 1);
         QCOMPARE(oDone.first().first().value<QListStringList>(), rows);
 
         // Without "contents" at all: no documents either.
         changeNextAnswer("documentlist", {}, {"contents"});
-        QCOMPARE(VornServices_DocumentList::callService(m_pController.get()), 0);
+        QCOMPARE(m_pController->listDocuments(), 0);
         QCOMPARE(oDone.last().first().value<QListStringList>(), QListStringList());
     }
 
@@ -436,9 +436,9 @@ private slots:
         QSignalSpy oDone(m_pController.get(), &VornPrinterController::documentSelectListDone);
         QSignalSpy oErrors(m_pController.get(), &VornPrinterController::documentSelectListError);
         changeNextAnswer("documentlist", {{"status", 40}, {"error", QString::fromUtf8("Liste indisponible.")}});
-        QCOMPARE(VornServices_DocumentList::callService(m_pController.get()), 1);
+        QCOMPARE(m_pController->listDocuments(), 1);
         m_oService.control("fail", {{"path", "/v1/printer/documentlist"}, {"status", 500}, {"times", 1}});
-        QCOMPARE(VornServices_DocumentList::callService(m_pController.get()), 1);
+        QCOMPARE(m_pController->listDocuments(), 1);
         QCOMPARE(oDone.count(), 0);
         QCOMPARE(oErrors.count(), 2);
         QCOMPARE(oErrors.first().first().toString(), QString::fromUtf8("Liste indisponible."));

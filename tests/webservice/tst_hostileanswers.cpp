@@ -291,9 +291,9 @@ private slots:
         const auto oWait = vorntest::waitForTasksOnExit(*pController, oCall);
         oCall = QtConcurrent::run([&] {
             if (path.endsWith("userfromtag"))
-                nResult = VornServices_AddContact::callService(pController.get(), "chaine");
+                nResult = pController->lookUpContact("chaine");
             else if (path.endsWith("userfromgroup"))
-                nResult = VornServices_AddGroup::callService(pController.get(), 5);
+                nResult = pController->lookUpGroup(5);
             else
                 nResult = VornServices_DocumentOptions::callService(pController.get(), false);
         });

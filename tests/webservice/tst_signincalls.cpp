@@ -709,7 +709,7 @@ private slots:
         QVERIFY(signIn(*pController));
         pController->document().oPasswordSalt.Assign(reinterpret_cast<const CryptoPP::byte*>("kept"), 4);
         QString sError;
-        QCOMPARE(VornServices_CheckContentPassword::callService(pController.get(), QString(64, 'A'), sError), 1);
+        QCOMPARE(pController->checkContentPassword(QString(64, 'A'), sError), 1);
         QCOMPARE(sError, QString("Le mot de passe est incorrect."));
         QCOMPARE(pController->document().oPasswordSalt.size(), size_t(4));
 
@@ -718,8 +718,7 @@ private slots:
         CryptoPP::Scrypt().DeriveKey(oDigest, 32, reinterpret_cast<const CryptoPP::byte*>("Contenu-1"), 9,
                                      reinterpret_cast<const CryptoPP::byte*>(oSalt.constData()), oSalt.size(), 1024, 8, 1);
         sError.clear();
-        QCOMPARE(VornServices_CheckContentPassword::callService(
-                     pController.get(),
+        QCOMPARE(pController->checkContentPassword(
                      QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(oDigest.data()), 32).toHex().toUpper()), sError),
                  0);
         QVERIFY(sError.isEmpty());
@@ -731,9 +730,9 @@ private slots:
 
         // The recipient's address is sent without the blanks around it.
         VornEnlistmentContact oSame("  " + newAccount() + " ", false);
-        QCOMPARE(VornServices_IsFromSameCompany::callService(pController.get(), &oSame, sError), 0);
+        QCOMPARE(VornServices_IsFromSameCompany::callService(pController->account(), &oSame, sError), 0);
         VornEnlistmentContact oOther(newAccount({{"company", "Ailleurs"}}), false);
-        QCOMPARE(VornServices_IsFromSameCompany::callService(pController.get(), &oOther, sError), 1);
+        QCOMPARE(VornServices_IsFromSameCompany::callService(pController->account(), &oOther, sError), 1);
         QCOMPARE(sError, QString::fromUtf8("Ce destinataire n'appartient pas à votre société."));
     }
 
