@@ -60,7 +60,7 @@ struct Job
         oInfo.write(QByteArray(5, '\0'));
         oInfo.close();
         controller = std::make_unique<VornPrinterController>(spool.path(), QStringLiteral("bench"));
-        controller->m_sContentName = QStringLiteral("bench");
+        controller->document().sContentName = QStringLiteral("bench");
         converter = std::make_unique<VornPrinterConverter>(*controller, 210, 0, QString());
 
         QFile oPdf(converter->workFolder() + QStringLiteral("content_tmp.pdf"));

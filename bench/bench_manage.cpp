@@ -54,7 +54,7 @@ void openManagementScreen(benchmark::State& a_oState)
         oClock.start();
         rapidjson::Document oDocument;
         oDocument.Parse(oAnswer.constData(), size_t(oAnswer.size()));
-        oController.m_lContacts =
+        oController.document().lContacts =
             VornEnlistmentContact::fromJSON(oDocument["users"], QStringLiteral("owner@example.com"));
         auto* pScreen = new VornManagerSecurity(oController);
         pScreen->resize(1000, 700);
@@ -62,8 +62,8 @@ void openManagementScreen(benchmark::State& a_oState)
         QApplication::processEvents();
         a_oState.SetIterationTime(double(oClock.nsecsElapsed()) / 1e9);
         delete pScreen;
-        qDeleteAll(oController.m_lContacts);
-        oController.m_lContacts.clear();
+        qDeleteAll(oController.document().lContacts);
+        oController.document().lContacts.clear();
         QApplication::processEvents();
     }
     a_oState.counters["peak_rss_MB"] = peakResidentMegabytes();

@@ -130,8 +130,8 @@ int main(int argc, char** argv)
     bool bTooLarge = false;
     const qint64 nEstimate = oController.getTransferSize(oController.m_lPaths, bTooLarge, oController.m_lEntries);
     oController.m_bWide = VornTransferController::isWide(oController.estimateOf(nEstimate));
-    oController.m_sTitle = QStringLiteral("Bench");
-    oController.m_lContacts = {new VornEnlistmentContact(kLogin, true)};
+    oController.document().sTitle = QStringLiteral("Bench");
+    oController.document().lContacts = {new VornEnlistmentContact(kLogin, true)};
     VornAlternateSecurity* pScreen = nullptr;
     if (!oController.alternateSecurity(pScreen) || pScreen) {
         std::fprintf(stderr, "No recipients' keys\n");
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
     const QJsonObject oLog = oService.control("log", {});
     for (const QJsonValue& oEntry : oLog.value("requests").toArray())
         nRequests += oEntry.toObject().value("path").toString().startsWith("/v1/printer/uploadvornchunked/");
-    const qint64 nContainer = oService.control("upload/info", {{"content", oController.m_sContentName}})
+    const qint64 nContainer = oService.control("upload/info", {{"content", oController.document().sContentName}})
                                   .value("upload").toObject().value("size").toVariant().toLongLong();
     const auto blocks = [](qint64 a_nBytes, qint64 a_nBlock) { return (a_nBytes + a_nBlock - 1) / a_nBlock; };
     const qint64 nPauses = nFiles * blocks(nFileSize, VornTransferController::kBlockSize) // encryption

@@ -535,7 +535,7 @@ void chunkedUpload(benchmark::State& a_oState)
                 const QString sName = QStringLiteral("BENCH-%1-%2").arg(nRun).arg(nRound);
                 if (nRun == 0 || nRun == 4) {
                     useProxy(nRun == 4 ? nProxyPort : 0);
-                    oController.m_sContentName = sName;
+                    oController.document().sContentName = sName;
                     TimedDevice oSending(sContainer);
                     if (!oSending.prepare(oController.account().oUserKey)
                         || !oSending.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {

@@ -61,8 +61,8 @@ VornController::~VornController()
     // The event loop has ended when the controller goes: a deferred delete
     // would never run, so everything the controller owns is released here.
     delete m_pWindow;
-    qDeleteAll(m_lContacts);
-    qDeleteAll(m_lPreviousContacts);
+    qDeleteAll(m_oDocument.lContacts);
+    qDeleteAll(m_oDocument.lPreviousContacts);
     delete m_pProfile;
     keepForRetry(nullptr);
     // The session is over; whatever runs after it (a test's next controller)
@@ -208,54 +208,55 @@ int VornController::lookUpGroup(int a_nGroup)
 
 void VornController::setContacts(const QList<VornEnlistmentContact*>& a_oContacts)
 {
-    m_lContacts = a_oContacts;
+    m_oDocument.lContacts = a_oContacts;
 }
 
 void VornController::setPreviousContacts(QList<VornEnlistmentContact*>& a_oContacts)
 {
-    qDeleteAll(m_lPreviousContacts);
-    m_lPreviousContacts.clear();
+    qDeleteAll(m_oDocument.lPreviousContacts);
+    m_oDocument.lPreviousContacts.clear();
     for (const VornEnlistmentContact* pContact : a_oContacts)
-        m_lPreviousContacts.append(new VornEnlistmentContact(*pContact));
+        m_oDocument.lPreviousContacts.append(new VornEnlistmentContact(*pContact));
 }
 
 void VornController::setSecurityMode(int a_nMode, const QString& a_sPassword)
 {
-    m_nSecurityMode = a_nMode;
-    m_sContentPassword = a_sPassword;
+    m_oDocument.nSecurityMode = a_nMode;
+    m_oDocument.sContentPassword = a_sPassword;
 }
 
 void VornController::resetDocument()
 {
-    m_nSecurityMode = 0;
-    m_nStoredSecurityMode = -1;
-    VornCryptoUtil::wipe(m_sContentPassword);
-    for (CryptoPP::SecByteBlock* pBlock : {&m_oPasswordKey, &m_oPasswordSalt, &m_oPasswordIV, &m_oPasswordAAD,
-                                           &m_oWrappedAesKey, &m_oWrappedHmacKey, &m_oAesKey, &m_oHmacKey,
-                                           &m_oRsaWrappedAesKey, &m_oRsaWrappedHmacKey})
+    m_oDocument.nSecurityMode = 0;
+    m_oDocument.nStoredSecurityMode = -1;
+    VornCryptoUtil::wipe(m_oDocument.sContentPassword);
+    for (CryptoPP::SecByteBlock* pBlock :
+         {&m_oDocument.oPasswordKey, &m_oDocument.oPasswordSalt, &m_oDocument.oPasswordIV, &m_oDocument.oPasswordAAD,
+          &m_oDocument.oWrappedAesKey, &m_oDocument.oWrappedHmacKey, &m_oDocument.oAesKey, &m_oDocument.oHmacKey,
+          &m_oDocument.oRsaWrappedAesKey, &m_oDocument.oRsaWrappedHmacKey})
         pBlock->CleanNew(0);
-    m_sDescription.clear();
-    m_lTags.clear();
-    m_oPeriodStart = QDateTime();
-    m_oPeriodEnd = QDateTime();
-    m_bTrackData = false;
-    m_bForbidReading = false;
-    m_bStoredPrintable = false;
-    m_bStoredDownloadable = false;
-    m_bStoredTrackData = false;
-    m_bStoredForbidReading = false;
-    qDeleteAll(m_lPreviousContacts);
-    m_lPreviousContacts.clear();
-    m_sHmac.clear();
-    m_oStoredState = VornDocumentState();
+    m_oDocument.sDescription.clear();
+    m_oDocument.lTags.clear();
+    m_oDocument.oPeriodStart = QDateTime();
+    m_oDocument.oPeriodEnd = QDateTime();
+    m_oDocument.bTrackData = false;
+    m_oDocument.bForbidReading = false;
+    m_oDocument.bStoredPrintable = false;
+    m_oDocument.bStoredDownloadable = false;
+    m_oDocument.bStoredTrackData = false;
+    m_oDocument.bStoredForbidReading = false;
+    qDeleteAll(m_oDocument.lPreviousContacts);
+    m_oDocument.lPreviousContacts.clear();
+    m_oDocument.sHmac.clear();
+    m_oDocument.oStoredState = VornDocumentState();
     keepGivenPeriodAndKeywords();
 }
 
 void VornController::keepGivenPeriodAndKeywords()
 {
-    m_oGivenPeriodStart = m_oPeriodStart;
-    m_oGivenPeriodEnd = m_oPeriodEnd;
-    m_lGivenTags = m_lTags;
+    m_oDocument.oGivenPeriodStart = m_oDocument.oPeriodStart;
+    m_oDocument.oGivenPeriodEnd = m_oDocument.oPeriodEnd;
+    m_oDocument.lGivenTags = m_oDocument.lTags;
 }
 
 // --- Default folder and name of a local copy ---------------------------------
@@ -293,7 +294,7 @@ QString VornController::generateOutputFilename() const
     }();
 
     QString sName;
-    for (const QChar cUnit : m_sTitle) {
+    for (const QChar cUnit : m_oDocument.sTitle) {
         const auto oFound = s_oTransliteration.constFind(cUnit);
         if (oFound != s_oTransliteration.constEnd()) {
             sName += oFound.value();

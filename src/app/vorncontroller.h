@@ -2,6 +2,7 @@
 
 #include "core/vornaccount.h"
 #include "core/vornprinterconfiguration.h"
+#include "protection/vorndocumentdraft.h"
 #include "protection/vorndocumentstate.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vorncalloutcome.h"
@@ -25,6 +26,10 @@
 
 class QWidget;
 
+namespace vorntest {
+class ControllerProbe;
+}
+
 namespace kestrane {
 
 class KSFileDownloader;
@@ -33,6 +38,7 @@ class KSUpdateDownloadDialog;
 class KSWebServiceUtilities;
 class VornAlternateSecurity;
 class VornChunkedIODevice;
+class VornKeyCrypto;
 class VornPrinterAccessPoint;
 class VornPrinterAccountVal;
 class VornPrinterLogin;
@@ -45,12 +51,13 @@ class VornPrinterWindow;
 using VornEnlistmentContactList = QList<VornEnlistmentContact*>;
 using QListStringList = QList<QStringList>;
 
-// The session of one run, whatever the mode: the signed-in identity and its
-// keys, the document being prepared, the settings store, the screens it put in
-// the main window. Screens, dialogs and background tasks work on its fields
-// directly; a field is handed from one thread to another in sequence (written
-// before the task starts or the signal is emitted), except the few flags that
-// a worker polls while the interface thread writes them, which are atomic.
+// The session of one run, whatever the mode: the account signed in
+// (account()), the document being prepared (document()), the screens it put
+// in the main window. Screens, dialogs and background tasks work on the
+// account and the document, and on its own state through its functions; a
+// field is handed from one thread to another in sequence (written before the
+// task starts or the signal is emitted), except the few flags that a worker
+// polls while the interface thread writes them, which are atomic.
 class VornController : public QObject
 {
     Q_OBJECT
@@ -176,33 +183,33 @@ public:
     // reported to nobody. While the outcome is unknown, the next call asks
     // the service again before it declares anything: a declaration is never
     // sent a second time on a guess.
-    // A declaration over a stored document gives a_pSeen, what the user last
-    // saw of it, and a_pUnsure (when it has one), what it would hold with
-    // this run's own declaration whose outcome is not known: right before it
-    // leaves, the document is read again (storedDocumentAsSeen), and a
-    // change made meanwhile, or a read that fails, declares nothing
-    // (Refused, told there).
+    // a_fDeclare is handed the draft it declares, document(). When the
+    // draft is over a stored document (its stored state, what the user last
+    // saw of it, is not empty), the document is read again right before the
+    // declaration leaves (storedDocumentAsSeen), with a_pUnsure (when the
+    // caller has one), what it would hold with this run's own declaration
+    // whose outcome is not known; a change made meanwhile, or a read that
+    // fails, declares nothing (Refused, told there).
     enum class DeclarationOutcome
     {
         Declared,
         Refused,
         Unknown
     };
-    DeclarationOutcome declareOnce(const std::function<VornCallOutcome()>& a_fDeclare,
+    DeclarationOutcome declareOnce(const std::function<VornCallOutcome(const VornDocumentDraft&)>& a_fDeclare,
                                    const std::function<void(const QString&)>& a_fReport,
-                                   const QString& a_sMayHaveText, VornDocumentState* a_pSeen = nullptr,
-                                   VornDocumentState* a_pUnsure = nullptr);
+                                   const QString& a_sMayHaveText, VornDocumentState* a_pUnsure = nullptr);
     // On the declaring thread, before a declaration over a stored document
     // (a MANAGE update, a print job sent as its new version, a retry of
     // either): reads what the service holds of it again
     // (VornServices_DocumentOptions::fetch, which keeps nothing) and compares
-    // it with a_rSeen and a_rUnsure. True when the service holds either (the
-    // latter then becomes seen). Otherwise nothing may be declared: a read
-    // that fails is told through a_fReport (nobody is told once the session
-    // closes); a change made meanwhile becomes seen, a_rUnsure is dropped,
-    // and documentChangedElsewhere says what the service holds.
-    bool storedDocumentAsSeen(VornDocumentState& a_rSeen, VornDocumentState& a_rUnsure,
-                              const std::function<void(const QString&)>& a_fReport);
+    // it with the draft's stored state and a_rUnsure. True when the service
+    // holds either (the latter then becomes the stored state). Otherwise
+    // nothing may be declared: a read that fails is told through a_fReport
+    // (nobody is told once the session closes); a change made meanwhile
+    // becomes the stored state, a_rUnsure is dropped, and
+    // documentChangedElsewhere says what the service holds.
+    bool storedDocumentAsSeen(VornDocumentState& a_rUnsure, const std::function<void(const QString&)>& a_fReport);
     // The sender's wrapped content key in the declaration being made, which
     // names it on the service (empty without a sender's record).
     QString ownerWrappedKey() const;
@@ -213,9 +220,7 @@ public:
     // print job found with a pending declaration, by the start), read by the
     // interface thread's quit question: written through
     // setDeclarationUncertain, which announces each change.
-    // m_sUncertainOwnerKey names that declaration (declaring thread only).
-    std::atomic<bool> m_bDeclarationUncertain{false};
-    QString m_sUncertainOwnerKey;
+    bool declarationUncertain() const { return m_bDeclarationUncertain; }
     void setDeclarationUncertain(bool a_bUncertain);
     // The body of a declaration that declareOnce drives has left (called on
     // the thread that the network layer reads it on).
@@ -223,8 +228,6 @@ public:
 
     // Drops the current profile (a sign-out: the next user starts without it).
     void clearProfile();
-    // One profile load at a time: a screen may start one while another runs.
-    QMutex m_oProfileMutex;
     // A profile save whose answer was lost: its name and what it sent, kept
     // until the service answers a save of that name (vornservices_saveprofile.cpp).
     // Only the save task uses it, one save at a time, before it reports.
@@ -234,7 +237,7 @@ public:
         QString sName;
         QMap<QString, QString> mSent;
     };
-    UnsureProfileSave m_oUnsureProfileSave;
+    UnsureProfileSave& unsureProfileSave() { return m_oUnsureProfileSave; }
 
     // Password and content-key cryptography (vornkeycrypto.h holds the details).
     QString generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const;
@@ -283,9 +286,13 @@ public:
     // offered, then emits updateApplication with the offer, or
     // connectUserDoneSig when there is none (or no answer).
     void offerUpdate(const QString& a_sServerUrl);
-    // Time between two identity requests while a validation by e-mail is
-    // pending; tests shorten it.
-    std::atomic<int> m_nValidationIntervalMs{10000};
+    // The shared account's dialog has answered (a_bAccepted when its person
+    // signed in) or is gone: the worker waiting for it goes on.
+    void answerSharedLogin(bool a_bAccepted);
+    // The content password was proven (its dialog), which opens the content
+    // keys wrapped by it.
+    bool contentPasswordOk() const { return m_bContentPasswordOk; }
+    void setContentPasswordOk(bool a_bOk) { m_bContentPasswordOk = a_bOk; }
 
     // Steps every mode takes alike (vorncontroller_steps.cpp). The sign-in with
     // the stored credentials when the settings ask for it, on the login screen.
@@ -300,76 +307,16 @@ public:
     // The account this run is signed in to, and the service it speaks to.
     VornAccount& account() { return m_oAccount; }
     const VornAccount& account() const { return m_oAccount; }
+    // The document this run prepares: its steps fill it, its declaration
+    // declares it (declareOnce). Handed between threads like every field.
+    VornDocumentDraft& document() { return m_oDocument; }
+    const VornDocumentDraft& document() const { return m_oDocument; }
 
-    // Fields, in the order of the session they describe.
-    QString m_sDescription;
-    QString m_sTitle;
-    QString m_sVersion;
-    bool m_bPrintable = false;
-    bool m_bDownloadable = false;
-    bool m_bTrackData = false;
-    bool m_bForbidReading = false;
-    QString m_sContentName;
-    QString m_sMailNote;
-    QStringList m_lTags;
-    QList<VornEnlistmentContact*> m_lContacts;
-    QString m_sHmac;
-    // What the user last saw of the stored document that the sending
-    // declares over: the service's answer as it was kept (the document
-    // step, MANAGE's start, a change made elsewhere), then this run's own
-    // declarations over it; empty for a new document.
-    VornDocumentState m_oStoredState;
-    QDateTime m_oPeriodStart;
-    QDateTime m_oPeriodEnd;
-    // The period and keywords as the stored document, or the defaults of a
-    // new one, gave them.
-    QDateTime m_oGivenPeriodStart;
-    QDateTime m_oGivenPeriodEnd;
-    QStringList m_lGivenTags;
-    CryptoPP::SecByteBlock m_oHmacKey;
-    CryptoPP::SecByteBlock m_oAesKey;
-    int m_nSecurityMode = 0;
-    int m_nStoredSecurityMode = -1;
-    QString m_sContentPassword;
-    CryptoPP::SecByteBlock m_oPasswordKey;
-    CryptoPP::SecByteBlock m_oPasswordSalt;
-    CryptoPP::SecByteBlock m_oPasswordIV;
-    CryptoPP::SecByteBlock m_oPasswordAAD;
-    CryptoPP::SecByteBlock m_oWrappedAesKey;
-    CryptoPP::SecByteBlock m_oWrappedHmacKey;
-    QString m_sContentHashSalt;
-    int m_nContentScryptCost = 1024;
-    std::atomic<bool> m_bContentPasswordOk{false};
-    std::atomic<int> m_nTotpAnswer{0};
-    bool m_bSaveLocal = false;
-    bool m_bSendMail = false;
-    QString m_sLocalPath;
-    std::atomic<bool> m_bCancel{false};
-    std::atomic<bool> m_bSharedLoginAccepted{false};
-    std::atomic<bool> m_bSharedLoginPending{false};
-    QWidget* m_pSavedScreen = nullptr;
-    VornPrinterAccountVal* m_pAccountValScreen = nullptr;
-    VornPrinterAccessPoint* m_pAccessPointScreen = nullptr;
-    VornPrinterLogin* m_pLoginScreen = nullptr;
-    VornPrinterProxy* m_pProxyScreen = nullptr;
-    VornPrinterPeriod* m_pPeriodScreen = nullptr;
-    VornPrinterTags* m_pTagsScreen = nullptr;
-    VornAlternateSecurity* m_pAlternateSecurity = nullptr;
-    VornPrinterWindow* m_pWindow = nullptr;
-    bool m_bStoredPrintable = false;
-    // The options step has handed the rights the user left there.
-    bool m_bRightsChosen = false;
-    bool m_bStoredForbidReading = false;
-    QList<VornEnlistmentContact*> m_lPreviousContacts;
-    bool m_bStoredDownloadable = false;
-    bool m_bStoredTrackData = false;
-    CryptoPP::SecByteBlock m_oRsaWrappedAesKey;
-    CryptoPP::SecByteBlock m_oRsaWrappedHmacKey;
-    KSUpdateDownloadDialog* m_pDownloadDialog = nullptr;
-    KSFileDownloader* m_pDownloader = nullptr;
-    VornPrinterProfile* m_pProfile = nullptr;
-    // The password handed to the next connectUser() is the stored one, to release once copied.
-    bool m_bOwnsPassword = false;
+    // The main window, once the mode's launch made it.
+    VornPrinterWindow* window() const { return m_pWindow; }
+    // The session is closing (stopTasks): work in progress stops.
+    bool cancelled() const { return m_bCancel; }
+
     // After connectUserAnswerLost, on the interface thread: runs a_fTake with
     // the password the sign-in kept (a NUL-terminated buffer, valid for the
     // call only, then wiped); false, a_fTake not run, when none is kept.
@@ -456,12 +403,52 @@ public:
     // destructor calls it again for the others.
     void stopTasks();
 
+protected:
+    // Set once by stopTasks, read by every task.
+    std::atomic<bool> m_bCancel{false};
+    // The window and the screens this base shows in it; a mode's controller
+    // shows its own besides.
+    VornPrinterWindow* m_pWindow = nullptr;
+    QWidget* m_pSavedScreen = nullptr;
+    VornPrinterAccountVal* m_pAccountValScreen = nullptr;
+    VornPrinterAccessPoint* m_pAccessPointScreen = nullptr;
+    VornPrinterLogin* m_pLoginScreen = nullptr;
+    VornPrinterPeriod* m_pPeriodScreen = nullptr;
+    VornPrinterTags* m_pTagsScreen = nullptr;
+    VornAlternateSecurity* m_pAlternateSecurity = nullptr;
+    // The sending profile in use (none: nullptr).
+    VornPrinterProfile* m_pProfile = nullptr;
+
 private:
-    VornAccount m_oAccount;
+    // Tests set up and look at what the screens do not reach.
+    friend class ::vorntest::ControllerProbe;
 
     // Closes the progress window and lets the downloader go, cancelling it
     // first when asked; nothing of either reaches the controller afterwards.
     void endDownload(bool a_bCancel);
+
+    VornAccount m_oAccount;
+    VornDocumentDraft m_oDocument;
+    std::atomic<bool> m_bDeclarationUncertain{false};
+    // Names the declaration of unknown outcome (declaring thread only).
+    QString m_sUncertainOwnerKey;
+    // One profile load at a time: a screen may start one while another runs.
+    QMutex m_oProfileMutex;
+    UnsureProfileSave m_oUnsureProfileSave;
+    // The sign-in worker waits for these dialogs' answers.
+    std::atomic<bool> m_bContentPasswordOk{false};
+    std::atomic<int> m_nTotpAnswer{0};
+    std::atomic<bool> m_bSharedLoginAccepted{false};
+    std::atomic<bool> m_bSharedLoginPending{false};
+    // Time between two identity requests while a validation by e-mail is
+    // pending; tests shorten it.
+    std::atomic<int> m_nValidationIntervalMs{10000};
+    // The password handed to the next connectUser() is the stored one, to
+    // release once copied.
+    bool m_bOwnsPassword = false;
+    VornPrinterProxy* m_pProxyScreen = nullptr;
+    KSUpdateDownloadDialog* m_pDownloadDialog = nullptr;
+    KSFileDownloader* m_pDownloader = nullptr;
 
     // The quit question is open: a download's failure waits for its answer.
     bool m_bQuitAsked = false;
@@ -497,6 +484,8 @@ private:
     // A lost answer gives the transport's text in a_rsLostAnswerText.
     int finishSignIn(const QString& a_sServerUrl, const char* a_sPassword, bool a_bAutoConnect,
                      bool a_bManualConnexion, QString& a_rsLostAnswerText);
+    // The user's key and the draft's key material, bound for one operation.
+    VornKeyCrypto keyCrypto();
     // Takes the password of a sign-in whose answer was lost (released by the
     // next sign-in, the hand-back or the controller's end).
     void keepForRetry(char* a_pPassword);

@@ -34,7 +34,7 @@ namespace kestrane {
 
 QString VornController::ownerWrappedKey() const
 {
-    const VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_lContacts);
+    const VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_oDocument.lContacts);
     return pOwner ? pOwner->m_sAesKey : QString();
 }
 
@@ -44,14 +44,14 @@ void VornController::setDeclarationUncertain(bool a_bUncertain)
         emit declarationUncertaintyChanged();
 }
 
-VornController::DeclarationOutcome VornController::declareOnce(const std::function<VornCallOutcome()>& a_fDeclare,
-                                                               const std::function<void(const QString&)>& a_fReport,
-                                                               const QString& a_sMayHaveText,
-                                                               VornDocumentState* a_pSeen, VornDocumentState* a_pUnsure)
+VornController::DeclarationOutcome
+VornController::declareOnce(const std::function<VornCallOutcome(const VornDocumentDraft&)>& a_fDeclare,
+                            const std::function<void(const QString&)>& a_fReport, const QString& a_sMayHaveText,
+                            VornDocumentState* a_pUnsure)
 {
     using Check = VornServices_DeclarationCheck;
     const auto ask = [this](const QString& a_sOwnerKey) {
-        return Check::callService(account(), m_sContentName, a_sOwnerKey);
+        return Check::callService(account(), m_oDocument.sContentName, a_sOwnerKey);
     };
     const auto known = [this](DeclarationOutcome a_eOutcome) {
         setDeclarationUncertain(false);
@@ -79,9 +79,9 @@ VornController::DeclarationOutcome VornController::declareOnce(const std::functi
 
     // Over a stored document, nothing is declared over a change the user has
     // not seen.
-    if (a_pSeen && !a_pSeen->isEmpty()) {
+    if (!m_oDocument.oStoredState.isEmpty()) {
         VornDocumentState oNoUnsure;
-        if (!storedDocumentAsSeen(*a_pSeen, a_pUnsure ? *a_pUnsure : oNoUnsure, a_fReport))
+        if (!storedDocumentAsSeen(a_pUnsure ? *a_pUnsure : oNoUnsure, a_fReport))
             return DeclarationOutcome::Refused;
     }
 
@@ -89,7 +89,7 @@ VornController::DeclarationOutcome VornController::declareOnce(const std::functi
     m_sUncertainOwnerKey = sOwnerKey;
     // The declaration's body leaving makes the outcome unknown
     // (declarationBodyLeft) until the service's own answer says otherwise.
-    const VornCallOutcome oOutcome = a_fDeclare();
+    const VornCallOutcome oOutcome = a_fDeclare(m_oDocument);
     switch (oOutcome.kind()) {
     case VornCallOutcome::Kind::Taken:
         return known(DeclarationOutcome::Declared);
@@ -116,9 +116,10 @@ VornController::DeclarationOutcome VornController::declareOnce(const std::functi
     return unknown();
 }
 
-bool VornController::storedDocumentAsSeen(VornDocumentState& a_rSeen, VornDocumentState& a_rUnsure,
+bool VornController::storedDocumentAsSeen(VornDocumentState& a_rUnsure,
                                           const std::function<void(const QString&)>& a_fReport)
 {
+    VornDocumentState& rSeen = m_oDocument.oStoredState;
     rapidjson::Document oAnswer;
     QString sError;
     const VornCallOutcome oOutcome = VornServices_DocumentOptions::fetch(this, oAnswer, sError);
@@ -138,19 +139,19 @@ bool VornController::storedDocumentAsSeen(VornDocumentState& a_rSeen, VornDocume
         return false;
     }
     const VornDocumentState oHeld = VornDocumentState::fromAnswer(oAnswer);
-    if (oHeld.sameAs(a_rSeen))
+    if (oHeld.sameAs(rSeen))
         return true;
     // This run's own declaration, whose outcome was not known: held.
     if (!a_rUnsure.isEmpty() && oHeld.sameAs(a_rUnsure)) {
-        a_rSeen = a_rUnsure;
+        rSeen = a_rUnsure;
         a_rUnsure = VornDocumentState();
         return true;
     }
     // Another's change: told, and seen from now on. Whatever this run sent
     // before lies under it or was never taken (declareOnce asked first):
     // what the service holds is what the user goes on from.
-    const QStringList lChanges = a_rSeen.changesTo(oHeld);
-    a_rSeen = oHeld;
+    const QStringList lChanges = rSeen.changesTo(oHeld);
+    rSeen = oHeld;
     a_rUnsure = VornDocumentState();
     rapidjson::StringBuffer oBuffer;
     rapidjson::Writer<rapidjson::StringBuffer> oWriter(oBuffer);

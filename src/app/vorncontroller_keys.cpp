@@ -1,5 +1,5 @@
-// The controller's key operations: each binds the session's key fields to a
-// VornKeyCrypto and runs one operation; on failure no field changes.
+// The controller's key operations: each binds the user's key and the draft's
+// key fields to a VornKeyCrypto and runs one operation; on failure no field changes.
 #include "vorncontroller.h"
 
 #include "core/vornkeycrypto.h"
@@ -8,15 +8,13 @@
 
 namespace kestrane {
 
-namespace {
-
-// The session's key fields, with the account's key and the service's version.
-VornKeyCrypto crypto(VornController& a_oController)
+VornKeyCrypto VornController::keyCrypto()
 {
-    return VornKeyCrypto::of(a_oController.account().oUserKey, a_oController.account().sServerVersion, a_oController);
+    VornDocumentDraft& d = m_oDocument;
+    return VornKeyCrypto(account().oUserKey, account().sServerVersion, d.oHmacKey, d.oAesKey, d.sContentPassword,
+                         d.oPasswordKey, d.oPasswordSalt, d.oPasswordIV, d.oPasswordAAD, d.oWrappedAesKey,
+                         d.oWrappedHmacKey, m_bContentPasswordOk, d.oRsaWrappedAesKey, d.oRsaWrappedHmacKey);
 }
-
-} // namespace
 
 QString VornController::generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const
 {
@@ -25,52 +23,52 @@ QString VornController::generatePasswordScrypt(QByteArray a_sLogin, const char* 
 
 bool VornController::derivatePasswordKey()
 {
-    return crypto(*this).derivatePasswordKey();
+    return keyCrypto().derivatePasswordKey();
 }
 
 void VornController::wipeContentKeys()
 {
     // A SecByteBlock wipes the bytes it lets go of.
-    m_oAesKey.CleanNew(0);
-    m_oHmacKey.CleanNew(0);
+    m_oDocument.oAesKey.CleanNew(0);
+    m_oDocument.oHmacKey.CleanNew(0);
 }
 
 bool VornController::protectContentByPassword(const CryptoPP::SecByteBlock& a_oAesKey,
                                               const CryptoPP::SecByteBlock& a_oHmacKey)
 {
-    return crypto(*this).protectContentByPassword(a_oAesKey, a_oHmacKey);
+    return keyCrypto().protectContentByPassword(a_oAesKey, a_oHmacKey);
 }
 
 bool VornController::encryptContentKeys(const CryptoPP::SecByteBlock& a_oAesKey,
                                         const CryptoPP::SecByteBlock& a_oHmacKey)
 {
-    return crypto(*this).encryptContentKeys(a_oAesKey, a_oHmacKey);
+    return keyCrypto().encryptContentKeys(a_oAesKey, a_oHmacKey);
 }
 
 bool VornController::cryptPassword(QStringList& a_lStrings)
 {
-    return crypto(*this).cryptPassword(a_lStrings);
+    return keyCrypto().cryptPassword(a_lStrings);
 }
 
 bool VornController::uncryptPassword(const QStringList& a_lStrings)
 {
-    return crypto(*this).uncryptPassword(a_lStrings);
+    return keyCrypto().uncryptPassword(a_lStrings);
 }
 
 void VornController::setAESKeyAndHMAC(const CryptoPP::SecByteBlock& a_oRsaWrappedAesKey,
                                       const CryptoPP::SecByteBlock& a_oRsaWrappedHmacKey)
 {
-    crypto(*this).setAESKeyAndHMAC(a_oRsaWrappedAesKey, a_oRsaWrappedHmacKey);
+    keyCrypto().setAESKeyAndHMAC(a_oRsaWrappedAesKey, a_oRsaWrappedHmacKey);
 }
 
 bool VornController::uncryptContentKey()
 {
-    return crypto(*this).uncryptContentKey();
+    return keyCrypto().uncryptContentKey();
 }
 
 bool VornController::decryptGCMKeyWithPassword(CryptoPP::SecByteBlock& a_oKey)
 {
-    return crypto(*this).decryptGCMKeyWithPassword(a_oKey);
+    return keyCrypto().decryptGCMKeyWithPassword(a_oKey);
 }
 
 QString VornController::getHardwareId() const
@@ -80,12 +78,13 @@ QString VornController::getHardwareId() const
 
 int VornController::checkContentPassword(const QString& a_sDigest, QString& a_sError)
 {
-    VornServices_CheckContentPassword::Material oMaterial;
-    if (VornServices_CheckContentPassword::callService(account(), m_sContentName, a_sDigest, oMaterial, a_sError) != 0)
+    using Check = VornServices_CheckContentPassword;
+    Check::Material oMaterial;
+    if (Check::callService(account(), m_oDocument.sContentName, a_sDigest, oMaterial, a_sError) != 0)
         return 1;
-    m_oPasswordSalt.swap(oMaterial.oSalt);
-    m_oPasswordIV.swap(oMaterial.oIv);
-    m_oPasswordAAD.swap(oMaterial.oAad);
+    m_oDocument.oPasswordSalt.swap(oMaterial.oSalt);
+    m_oDocument.oPasswordIV.swap(oMaterial.oIv);
+    m_oDocument.oPasswordAAD.swap(oMaterial.oAad);
     return 0;
 }
 

@@ -37,15 +37,17 @@ bool VornController::deleteProfile(const QString& a_sName, int a_nId)
 
 void VornController::getProfileDatas(QMap<QString, QString>& a_oDatas)
 {
-    a_oDatas.insert(QStringLiteral("candownload"), m_bDownloadable ? QStringLiteral("true") : QStringLiteral("false"));
-    a_oDatas.insert(QStringLiteral("canprint"), m_bPrintable ? QStringLiteral("true") : QStringLiteral("false"));
-    a_oDatas.insert(QStringLiteral("enlistmentusers"), VornEnlistmentContact::toSimpleJSON(m_lContacts));
+    a_oDatas.insert(QStringLiteral("candownload"),
+                    m_oDocument.bDownloadable ? QStringLiteral("true") : QStringLiteral("false"));
+    a_oDatas.insert(QStringLiteral("canprint"),
+                    m_oDocument.bPrintable ? QStringLiteral("true") : QStringLiteral("false"));
+    a_oDatas.insert(QStringLiteral("enlistmentusers"), VornEnlistmentContact::toSimpleJSON(m_oDocument.lContacts));
 }
 
 void VornController::resetConfiguration()
 {
-    qDeleteAll(m_lContacts);
-    m_lContacts.clear();
+    qDeleteAll(m_oDocument.lContacts);
+    m_oDocument.lContacts.clear();
 }
 
 void VornController::loadProfileData()
@@ -53,9 +55,9 @@ void VornController::loadProfileData()
     if (!m_pProfile)
         return;
     for (const VornEnlistmentContact* pContact : m_pProfile->m_lContacts)
-        m_lContacts.append(new VornEnlistmentContact(*pContact));
-    m_bPrintable = m_pProfile->m_bPrintable;
-    m_bDownloadable = m_pProfile->m_bDownloadable;
+        m_oDocument.lContacts.append(new VornEnlistmentContact(*pContact));
+    m_oDocument.bPrintable = m_pProfile->m_bPrintable;
+    m_oDocument.bDownloadable = m_pProfile->m_bDownloadable;
 }
 
 namespace {
@@ -81,8 +83,8 @@ void addRecipients(const QList<VornEnlistmentContact*>& a_lContacts, QStringList
 
 void VornController::startingRights(bool& a_bPrintable, bool& a_bDownloadable) const
 {
-    a_bPrintable = m_bPrintable;
-    a_bDownloadable = m_bDownloadable;
+    a_bPrintable = m_oDocument.bPrintable;
+    a_bDownloadable = m_oDocument.bDownloadable;
 }
 
 QStringList VornController::choicesByHand() const
@@ -92,24 +94,24 @@ QStringList VornController::choicesByHand() const
     QStringList lGiven;
     bool bPrintable = false;
     bool bDownloadable = false;
-    bool bTrackData = m_bTrackData;
-    bool bForbidReading = m_bForbidReading;
+    bool bTrackData = m_oDocument.bTrackData;
+    bool bForbidReading = m_oDocument.bForbidReading;
     startingRights(bPrintable, bDownloadable);
     if (m_pProfile) {
         addRecipients(m_pProfile->m_lContacts, lGiven);
         bPrintable = m_pProfile->m_bPrintable;
         bDownloadable = m_pProfile->m_bDownloadable;
     }
-    if (updatesStoredDocument(m_sVersion)) {
-        addRecipients(m_lPreviousContacts, lGiven);
-        bPrintable = m_bStoredPrintable;
-        bDownloadable = m_bStoredDownloadable;
-        bTrackData = m_bStoredTrackData;
-        bForbidReading = m_bStoredForbidReading;
+    if (updatesStoredDocument(m_oDocument.sVersion)) {
+        addRecipients(m_oDocument.lPreviousContacts, lGiven);
+        bPrintable = m_oDocument.bStoredPrintable;
+        bDownloadable = m_oDocument.bStoredDownloadable;
+        bTrackData = m_oDocument.bStoredTrackData;
+        bForbidReading = m_oDocument.bStoredForbidReading;
     }
     QStringList lChoices;
     QStringList lInHand;
-    addRecipients(m_lContacts, lInHand);
+    addRecipients(m_oDocument.lContacts, lInHand);
     for (const QString& sRecipient : qAsConst(lInHand)) {
         if (!lGiven.removeOne(sRecipient)) {
             lChoices << tr("les destinataires");
@@ -117,9 +119,9 @@ QStringList VornController::choicesByHand() const
         }
     }
     // Before the options step the rights in hand are no choice of the user's.
-    if (m_bRightsChosen
-        && (bPrintable != m_bPrintable || bDownloadable != m_bDownloadable || bTrackData != m_bTrackData
-            || bForbidReading != m_bForbidReading))
+    if (m_oDocument.bRightsChosen
+        && (bPrintable != m_oDocument.bPrintable || bDownloadable != m_oDocument.bDownloadable
+            || bTrackData != m_oDocument.bTrackData || bForbidReading != m_oDocument.bForbidReading))
         lChoices << tr("les droits des destinataires");
     return lChoices;
 }
@@ -127,9 +129,10 @@ QStringList VornController::choicesByHand() const
 QStringList VornController::documentFieldsByHand() const
 {
     QStringList lChoices;
-    if (m_oPeriodStart != m_oGivenPeriodStart || m_oPeriodEnd != m_oGivenPeriodEnd)
+    if (m_oDocument.oPeriodStart != m_oDocument.oGivenPeriodStart
+        || m_oDocument.oPeriodEnd != m_oDocument.oGivenPeriodEnd)
         lChoices << tr("la période de consultation");
-    if (m_lTags != m_lGivenTags)
+    if (m_oDocument.lTags != m_oDocument.lGivenTags)
         lChoices << tr("les mots-clés");
     return lChoices;
 }
@@ -156,14 +159,14 @@ void VornController::forgetProfile()
 
 void VornController::postProfileLoad()
 {
-    if (!updatesStoredDocument(m_sVersion))
+    if (!updatesStoredDocument(m_oDocument.sVersion))
         return;
-    for (const VornEnlistmentContact* pContact : m_lPreviousContacts)
-        m_lContacts.append(new VornEnlistmentContact(*pContact));
-    m_bPrintable = m_bStoredPrintable;
-    m_bDownloadable = m_bStoredDownloadable;
-    m_bTrackData = m_bStoredTrackData;
-    m_bForbidReading = m_bStoredForbidReading;
+    for (const VornEnlistmentContact* pContact : m_oDocument.lPreviousContacts)
+        m_oDocument.lContacts.append(new VornEnlistmentContact(*pContact));
+    m_oDocument.bPrintable = m_oDocument.bStoredPrintable;
+    m_oDocument.bDownloadable = m_oDocument.bStoredDownloadable;
+    m_oDocument.bTrackData = m_oDocument.bStoredTrackData;
+    m_oDocument.bForbidReading = m_oDocument.bStoredForbidReading;
 }
 
 void VornController::loadProfileThread(const QString& a_sName, int a_nId)

@@ -49,7 +49,7 @@ bool VornController::alternateSecurity(VornAlternateSecurity*& a_rpScreen)
         && !account().oConfiguration.valueB(Config::KEY_PROTECTION_LINK, false, Config::Service))
         return true;
 
-    if (bForce || VornEnlistmentContact::hasTempIdentity(m_lContacts)) {
+    if (bForce || VornEnlistmentContact::hasTempIdentity(m_oDocument.lContacts)) {
         // The screen it replaces stays alive as its parent.
         QWidget* pParent = m_pWindow ? m_pWindow->currentScreen : nullptr;
         m_pAlternateSecurity = new VornAlternateSecurity(this, pParent);
@@ -124,8 +124,10 @@ int VornController::cryptEnlistmentUserKeys()
 {
     const bool bForce = account().oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
                                                 VornPrinterConfiguration::Service);
-    for (VornEnlistmentContact* pRoot : qAsConst(m_lContacts)) {
-        if (pRoot->cryptKeys(m_oAesKey, m_oHmacKey, m_nSecurityMode, m_oWrappedAesKey, m_oWrappedHmacKey, bForce) != 0)
+    for (VornEnlistmentContact* pRoot : qAsConst(m_oDocument.lContacts)) {
+        if (pRoot->cryptKeys(m_oDocument.oAesKey, m_oDocument.oHmacKey, m_oDocument.nSecurityMode,
+                             m_oDocument.oWrappedAesKey, m_oDocument.oWrappedHmacKey, bForce)
+            != 0)
             return 1;
     }
     return 0;

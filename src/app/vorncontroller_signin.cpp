@@ -234,7 +234,7 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
         if (!m_bSharedLoginAccepted || m_bCancel)
             return kRefused;
     }
-    if (m_nSecurityMode == 1) {
+    if (m_oDocument.nSecurityMode == 1) {
         m_bContentPasswordOk = false;
         emit showContentPasswordMsgBox();
         // The dialog's Quitter sets the flag, then closes: no success either.
@@ -273,12 +273,12 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
 VornCallOutcome VornController::authenticate(const char* a_sPassword)
 {
     VornServices_AuthenticateUser::Result oAnswer;
-    const VornCallOutcome oOutcome =
-        VornServices_AuthenticateUser::authenticate(account(), m_sContentName, a_sPassword, signInReport(this), oAnswer);
+    const VornCallOutcome oOutcome = VornServices_AuthenticateUser::authenticate(
+        account(), m_oDocument.sContentName, a_sPassword, signInReport(this), oAnswer);
     if (oAnswer.bContentPassword) {
-        m_nSecurityMode = 1;
-        m_sContentHashSalt = oAnswer.sContentHashSalt;
-        m_nContentScryptCost = oAnswer.nContentScryptCost;
+        m_oDocument.nSecurityMode = 1;
+        m_oDocument.sContentHashSalt = oAnswer.sContentHashSalt;
+        m_oDocument.nContentScryptCost = oAnswer.nContentScryptCost;
     }
     account().bSharedAccount = oAnswer.bSharedAccount;
     account().vSharedUsers = std::move(oAnswer.vSharedUsers);
@@ -354,6 +354,14 @@ int VornController::validateTwoFactorTOTP(const QString& a_sServerUrl, const cha
     waitUntil([this] { return m_nTotpAnswer != 0; }, kTotpPollMs);
     // The dialog made the identity request with the code itself.
     return m_nTotpAnswer == 1 ? VornServices_UserIdentity::Confirmed : kRefused;
+}
+
+void VornController::answerSharedLogin(bool a_bAccepted)
+{
+    // Accepted before pending is cleared: the worker reads pending, then accepted.
+    if (a_bAccepted)
+        m_bSharedLoginAccepted = true;
+    m_bSharedLoginPending = false;
 }
 
 const std::vector<sSharedUser>& VornController::getSharedUserList() const

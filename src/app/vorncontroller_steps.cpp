@@ -47,26 +47,26 @@ void VornController::showLoginAfterSignOut()
 void VornController::putOwnerFirst()
 {
     VornEnlistmentContact* pOwner = nullptr;
-    for (VornEnlistmentContact* pContact : qAsConst(m_lContacts)) {
+    for (VornEnlistmentContact* pContact : qAsConst(m_oDocument.lContacts)) {
         if (pContact->m_sUserName == account().sLogin) {
             pOwner = pContact;
             break;
         }
     }
     if (pOwner)
-        m_lContacts.removeOne(pOwner);
+        m_oDocument.lContacts.removeOne(pOwner);
     else
         pOwner = new VornEnlistmentContact(account().sLogin, true);
-    if (!m_lContacts.isEmpty()) {
+    if (!m_oDocument.lContacts.isEmpty()) {
         // The owner's former children go unless they are among the new ones.
         for (VornEnlistmentContact* pChild : qAsConst(pOwner->m_lChildren)) {
-            if (!m_lContacts.contains(pChild))
+            if (!m_oDocument.lContacts.contains(pChild))
                 delete pChild;
         }
-        pOwner->m_lChildren = m_lContacts;
+        pOwner->m_lChildren = m_oDocument.lContacts;
     }
-    m_lContacts.clear();
-    m_lContacts.append(pOwner);
+    m_oDocument.lContacts.clear();
+    m_oDocument.lContacts.append(pOwner);
 }
 
 void VornController::runSaveProfileDialog()

@@ -18,9 +18,9 @@ namespace kestrane {
 // encrypted under the AES content key plus a scrypt digest of it, so that the
 // owner's client can read it back and the service can check a typed password.
 //
-// The key material is the session controller's: a VornKeyCrypto is a short-lived
-// view that binds, by reference, the controller fields it reads and writes, and
-// runs one operation on them. Bind it by member name with VornKeyCrypto::of(*this).
+// The key material is the document's being sent: a VornKeyCrypto is a short-lived
+// view that binds, by reference, the fields it reads and writes (the session
+// controller binds its draft's), and runs one operation on them.
 //
 // Every operation returns a result instead of throwing: a failure of the
 // cryptographic library becomes false, and then every bound field and output
@@ -54,20 +54,12 @@ public:
                   CryptoPP::SecByteBlock& a_oRsaWrappedAesKey,
                   CryptoPP::SecByteBlock& a_oRsaWrappedHmacKey);
 
-    // Binds the fields of any object that carries the session's member names
-    // (the session controller, or a test fixture). The content-password flag is
-    // read once, here.
+    // Binds the fields of any object that carries these member names (a test
+    // or a benchmark's fixture). The content-password flag is read once, here.
     template <class Session>
     static VornKeyCrypto of(Session& a_oSession)
     {
-        return of(a_oSession.m_oUserKey, a_oSession.m_sServerVersion, a_oSession);
-    }
-    // The same, with the account's key and the service's version given apart.
-    template <class Session>
-    static VornKeyCrypto of(const CryptoPP::InvertibleRSAFunction& a_oUserKey, const QString& a_sServerVersion,
-                            Session& a_oSession)
-    {
-        return VornKeyCrypto(a_oUserKey, a_sServerVersion,
+        return VornKeyCrypto(a_oSession.m_oUserKey, a_oSession.m_sServerVersion,
                              a_oSession.m_oHmacKey, a_oSession.m_oAesKey,
                              a_oSession.m_sContentPassword, a_oSession.m_oPasswordKey,
                              a_oSession.m_oPasswordSalt, a_oSession.m_oPasswordIV,

@@ -226,15 +226,15 @@ VornPrinterPeriod::VornPrinterPeriod(VornController& a_oController, QWidget* a_p
         new FieldCalendar(pEdit, sCalendarStyle);
     }
 
-    if (m_oController.m_oPeriodStart.isNull()) {
+    if (m_oController.document().oPeriodStart.isNull()) {
         m_pUi->calendarContainer->hide();
         m_oEntryPeriod = shownPeriod();
         return;
     }
     // A stored period may start in the past: the start has no lower limit, but
     // the end never comes before the start, even in a period stored earlier.
-    m_pUi->startTime->setDateTime(m_oController.m_oPeriodStart);
-    m_pUi->endTime->setDateTime(m_oController.m_oPeriodEnd);
+    m_pUi->startTime->setDateTime(m_oController.document().oPeriodStart);
+    m_pUi->endTime->setDateTime(m_oController.document().oPeriodEnd);
     followStart();
     m_pUi->addBtn->setEnabled(false);
     m_oEntryPeriod = shownPeriod();
@@ -306,8 +306,8 @@ void VornPrinterPeriod::validate()
             return;
         }
     }
-    m_oController.m_oPeriodStart = oStart;
-    m_oController.m_oPeriodEnd = oEnd;
+    m_oController.document().oPeriodStart = oStart;
+    m_oController.document().oPeriodEnd = oEnd;
     m_oController.closePeriod();
 }
 

@@ -110,8 +110,8 @@ bool boolMember(const rapidjson::Value& a_oAnswer, const char* a_sName, bool a_b
 
 void VornPrinterProfile::fill(const rapidjson::Value& a_oAnswer, VornController* a_pController)
 {
-    m_bDownloadable = boolMember(a_oAnswer, "candownload", a_pController->m_bDownloadable);
-    m_bPrintable = boolMember(a_oAnswer, "canprint", a_pController->m_bPrintable);
+    m_bDownloadable = boolMember(a_oAnswer, "candownload", a_pController->document().bDownloadable);
+    m_bPrintable = boolMember(a_oAnswer, "canprint", a_pController->document().bPrintable);
 
     if (const rapidjson::Value* pText = stringMember(a_oAnswer, "watermark"))
         watermark(pText->GetString(), a_pController);

@@ -44,9 +44,9 @@ VornPrinterTags::VornPrinterTags(VornController& a_oController, QWidget* a_pPare
     pKeys->keepReturn(m_pUi->tagEnter);
     // Keywords added or removed, or one typed, are a change to keep.
     pKeys->askBeforeEscape(
-        [this] { return m_lTags != m_oController.m_lTags || !m_pUi->tagEnter->text().isEmpty(); });
+        [this] { return m_lTags != m_oController.document().lTags || !m_pUi->tagEnter->text().isEmpty(); });
 
-    for (const QString& sTag : qAsConst(m_oController.m_lTags))
+    for (const QString& sTag : qAsConst(m_oController.document().lTags))
         addTag(sTag);
 }
 
@@ -147,7 +147,7 @@ void VornPrinterTags::validate()
             return;
         }
     }
-    m_oController.m_lTags = m_lTags;
+    m_oController.document().lTags = m_lTags;
     m_oController.closeTags();
 }
 

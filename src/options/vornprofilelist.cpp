@@ -295,10 +295,10 @@ void VornProfileList::deleteProfile()
     const QString sName = m_pProfiles->itemText(nIndex);
     const int nId = m_nAppliedId;
     m_oScreen.showWhiteBackground();
-    VornSaveProfile oDialog(m_oController, m_oController.m_pWindow);
+    VornSaveProfile oDialog(m_oController, m_oController.window());
     oDialog.deleteMode(sName);
-    if (m_oController.m_pWindow && m_oController.m_pWindow->currentScreen)
-        oDialog.move(m_oController.m_pWindow->currentScreen->mapToGlobal(QPoint(0, 0)));
+    if (m_oController.window() && m_oController.window()->currentScreen)
+        oDialog.move(m_oController.window()->currentScreen->mapToGlobal(QPoint(0, 0)));
     if (oDialog.exec() == QDialog::Accepted) {
         m_nDeletingId = nId;
         setBusy(true);

@@ -173,7 +173,7 @@ void VornPrinterModify::validate()
     const QString sContentName = pName->data(Qt::UserRole).toString();
     // Another document brings its own recipients and options in place of
     // those the user set: not without a question that starts on keeping them.
-    if (sContentName != m_oController.m_sContentName) {
+    if (sContentName != m_oController.document().sContentName) {
         const auto fQuestion = [sName](const QString& a_sChoices) {
             return tr("Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que "
                       "vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?")
@@ -186,10 +186,10 @@ void VornPrinterModify::validate()
             return;
     }
     m_pUi->validateBtn->setEnabled(false);
-    m_oController.m_sTitle = sName;
+    m_oController.document().sTitle = sName;
     m_oController.m_sExistingDocumentName = sName;
-    m_oController.m_sContentName = sContentName;
-    m_oController.m_sVersion = pTable->item(nRow, 1)->text();
+    m_oController.document().sContentName = sContentName;
+    m_oController.document().sVersion = pTable->item(nRow, 1)->text();
     m_oController.m_sExistingDocumentCreation = pTable->item(nRow, 2)->text();
     m_oController.m_sExistingDocumentModification = pTable->item(nRow, 3)->text();
     m_oController.closeModifyDocument();

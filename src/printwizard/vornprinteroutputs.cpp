@@ -78,7 +78,7 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
 
     // Content kept off the server: the sender already chose where the copy
     // went. QUITTER stays, the page's one way out.
-    if (m_oController.m_bSaveLocal) {
+    if (m_oController.document().bSaveLocal) {
         m_pUi->saveBtn->hide();
         m_pUi->saveInfo->hide();
     }

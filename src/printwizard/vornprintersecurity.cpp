@@ -113,8 +113,8 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
         connect(pInfo, &KSHoverLabel::leaveSignal, this, &VornPrinterSecurity::hideInfo);
     }
 
-    m_pUi->downloadCheck->setChecked(!m_oController.m_bDownloadable);
-    m_pUi->printCheck->setChecked(!m_oController.m_bPrintable);
+    m_pUi->downloadCheck->setChecked(!m_oController.document().bDownloadable);
+    m_pUi->printCheck->setChecked(!m_oController.document().bPrintable);
 
     m_pUi->saveLocalInfo->m_sText =
         tr("En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le "
@@ -126,10 +126,10 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     m_pUi->saveLocalInfo->m_nOffsetY = scaled(4);
     m_pUi->saveLocalInfo->m_nPopupWidth = scaled(320);
 
-    m_pUi->saveLocal->setChecked(m_oController.m_bSaveLocal);
-    m_pUi->sendMailIfLocal->setVisible(m_oController.m_bSaveLocal);
-    m_pUi->sendMailIfLocalInfo->setVisible(m_oController.m_bSaveLocal);
-    m_pUi->sendMailIfLocal->setChecked(m_oController.m_bSendMail);
+    m_pUi->saveLocal->setChecked(m_oController.document().bSaveLocal);
+    m_pUi->sendMailIfLocal->setVisible(m_oController.document().bSaveLocal);
+    m_pUi->sendMailIfLocalInfo->setVisible(m_oController.document().bSaveLocal);
+    m_pUi->sendMailIfLocal->setChecked(m_oController.document().bSendMail);
     connect(m_pUi->saveLocal, &QCheckBox::stateChanged, this, [this](int a_nState) {
         m_pUi->sendMailIfLocal->setVisible(a_nState == Qt::Checked);
         m_pUi->sendMailIfLocalInfo->setVisible(a_nState == Qt::Checked);
@@ -163,13 +163,14 @@ void VornPrinterSecurity::holdChoices()
     // A box is the sending's the moment it is clicked, not at ENVOYER: the
     // step is built again after PRECEDENT, and ENVOYER MAINTENANT on the
     // recipients step sends without it, both with what the controller holds.
-    connect(m_pUi->saveLocal, &QCheckBox::toggled, this, [this](bool a_bOn) { m_oController.m_bSaveLocal = a_bOn; });
+    connect(m_pUi->saveLocal, &QCheckBox::toggled, this,
+            [this](bool a_bOn) { m_oController.document().bSaveLocal = a_bOn; });
     connect(m_pUi->sendMailIfLocal, &QCheckBox::toggled, this,
-            [this](bool a_bOn) { m_oController.m_bSendMail = a_bOn; });
+            [this](bool a_bOn) { m_oController.document().bSendMail = a_bOn; });
     for (QCheckBox* pRight : {m_pUi->printCheck, m_pUi->downloadCheck}) {
         connect(pRight, &QCheckBox::toggled, this, [this] {
             updateController();
-            m_oController.m_bRightsChosen = true;
+            m_oController.document().bRightsChosen = true;
         });
     }
 }
@@ -194,8 +195,8 @@ bool VornPrinterSecurity::downloadable() const
 
 void VornPrinterSecurity::updateController()
 {
-    m_oController.m_bDownloadable = downloadable();
-    m_oController.m_bPrintable = printable();
+    m_oController.document().bDownloadable = downloadable();
+    m_oController.document().bPrintable = printable();
 }
 
 void VornPrinterSecurity::setForManagement()
@@ -227,8 +228,8 @@ void VornPrinterSecurity::validate()
 {
     if (!submit())
         return;
-    m_oController.m_bSaveLocal = m_pUi->saveLocal->isChecked();
-    m_oController.m_bSendMail = m_pUi->sendMailIfLocal->isChecked();
+    m_oController.document().bSaveLocal = m_pUi->saveLocal->isChecked();
+    m_oController.document().bSendMail = m_pUi->sendMailIfLocal->isChecked();
     emit validateOptions(printable(), downloadable());
 }
 

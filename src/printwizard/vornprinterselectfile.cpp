@@ -61,7 +61,7 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
     m_pProfiles = new VornProfileList(m_oController, *this, m_pUi->profiles, m_pUi->deleteProfile,
                                       m_pUi->documentTitle, [this](bool a_bBusy) { setBusy(a_bBusy); });
 
-    m_sDocumentId = m_oController.m_sContentName;
+    m_sDocumentId = m_oController.document().sContentName;
     m_pUi->lastDocContainer->hide();
     m_pInfo = nullptr;
     changeBandParent(m_pUi->listContainer);
@@ -75,7 +75,7 @@ VornPrinterSelectFile::~VornPrinterSelectFile()
 void VornPrinterSelectFile::setDocumentTitle(const QString& a_rsTitle)
 {
     m_pUi->documentTitle->setText(a_rsTitle);
-    if (isStoredVersion(m_oController.m_sVersion))
+    if (isStoredVersion(m_oController.document().sVersion))
         showExistingDocument();
     else
         m_bNewDocument = true;
@@ -86,7 +86,7 @@ void VornPrinterSelectFile::showExistingDocument()
     m_bNewDocument = false;
     m_pUi->lastDocContainer->show();
     m_pUi->lastDocName->setText(m_oController.m_sExistingDocumentName);
-    m_pUi->lastDocVersion->setText(m_oController.m_sVersion);
+    m_pUi->lastDocVersion->setText(m_oController.document().sVersion);
     m_pUi->lastDocCreation->setText(m_oController.m_sExistingDocumentCreation);
     m_pUi->lastDocModif->setText(m_oController.m_sExistingDocumentModification);
     setModifyText(tr("Modifier un autre document"));
@@ -102,8 +102,8 @@ void VornPrinterSelectFile::setModifyText(const QString& a_sText)
 
 void VornPrinterSelectFile::updateScreen()
 {
-    const QString& sId = m_oController.m_sContentName;
-    if (!sId.isEmpty() && sId != QLatin1String("-1") && isStoredVersion(m_oController.m_sVersion)) {
+    const QString& sId = m_oController.document().sContentName;
+    if (!sId.isEmpty() && sId != QLatin1String("-1") && isStoredVersion(m_oController.document().sVersion)) {
         showExistingDocument();
     } else {
         m_bNewDocument = true;
@@ -130,8 +130,8 @@ void VornPrinterSelectFile::cancelModification()
         return;
     m_pUi->lastDocContainer->hide();
     setModifyText(m_sNewDocumentText);
-    m_oController.m_sContentName.clear();
-    m_oController.m_sVersion.clear();
+    m_oController.document().sContentName.clear();
+    m_oController.document().sVersion.clear();
     // What the chosen document's options brought goes with it.
     m_oController.resetToNewDocument();
     m_bNewDocument = true;

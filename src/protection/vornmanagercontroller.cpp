@@ -64,7 +64,7 @@ bool VornManagerController::init()
     const VornContainerHeader::Result eResult = VornContainerHeader::readFile(m_sContainerPath, oHeader);
     if (eResult == VornContainerHeader::Result::Ok) {
         account().nCompanyId = oHeader.companyId;
-        m_sContentName = oHeader.contentName;
+        document().sContentName = oHeader.contentName;
         return holdDocument();
     }
     tell(cannotOpenText(eResult, m_sContainerPath));
@@ -145,7 +145,7 @@ bool VornManagerController::holdDocument()
         return openAnyway(unusableFolderText(oUnusable));
     // Two copies of one document are one document on the service.
     const QByteArray oDocument =
-        QCryptographicHash::hash(QByteArray::number(account().nCompanyId) + '\n' + m_sContentName.toUtf8(),
+        QCryptographicHash::hash(QByteArray::number(account().nCompanyId) + '\n' + document().sContentName.toUtf8(),
                                  QCryptographicHash::Sha256)
             .toHex();
     m_oOpenName = oDocument + ".open";
@@ -266,8 +266,8 @@ void VornManagerController::documentChangedElsewhereSlot(const QByteArray& a_oAn
     KSJsonAnswer::parse(QString::fromUtf8(a_oAnswer), oAnswer);
     // The screen is made anew from what the service holds, as at the start.
     // The records the old one shows go once it has gone.
-    const VornEnlistmentContactList lShown = m_lContacts;
-    m_lContacts.clear();
+    const VornEnlistmentContactList lShown = document().lContacts;
+    document().lContacts.clear();
     if (VornManagerSecurity* pOld = m_pSecurityScreen) {
         m_pSecurityScreen = nullptr;
         connect(pOld, &QObject::destroyed, [lShown] { qDeleteAll(lShown); });
@@ -277,7 +277,7 @@ void VornManagerController::documentChangedElsewhereSlot(const QByteArray& a_oAn
     }
     // Read again rather than kept: the service may have another title, or
     // keys for new content.
-    m_sTitle.clear();
+    document().sTitle.clear();
     wipeContentKeys();
     // A failure is told and ends the program, as at the start.
     if (VornServices_DocumentOptions::keep(this, oAnswer) != 0 || !m_pSecurityScreen)
@@ -301,12 +301,12 @@ void VornManagerController::showSecurity()
         return;
     // Without the content keys no update can be declared: say so now rather
     // than after the user has made changes.
-    if (m_oAesKey.empty() && !uncryptContentKey()) {
+    if (document().oAesKey.empty() && !uncryptContentKey()) {
         documentPreparationErrorSlot(tr("Erreur lors du déchiffrement de certaines données"));
         return;
     }
-    m_pWindow->setWindowTitle(numbered(m_sTitle));
-    nameWindow(m_sTitle.isEmpty() ? QFileInfo(m_sContainerPath).fileName() : m_sTitle);
+    m_pWindow->setWindowTitle(numbered(document().sTitle));
+    nameWindow(document().sTitle.isEmpty() ? QFileInfo(m_sContainerPath).fileName() : document().sTitle);
     m_pSecurityScreen = new VornManagerSecurity(*this, m_pWindow);
     m_pWindow->setScreen(m_pSecurityScreen);
     if (m_pLoginScreen) {
@@ -326,11 +326,11 @@ void VornManagerController::documentPreparationErrorSlot(const QString& a_rsErro
 void VornManagerController::validateOptions(bool a_bPrintable, bool a_bDownloadable,
                                             QList<VornEnlistmentContact*> a_lContacts, QString a_sMailNote)
 {
-    m_bPrintable = a_bPrintable;
-    m_bDownloadable = a_bDownloadable;
+    document().bPrintable = a_bPrintable;
+    document().bDownloadable = a_bDownloadable;
     // The records belong to the recipients editor, which shares them.
-    m_lContacts = a_lContacts;
-    m_sMailNote = a_sMailNote;
+    document().lContacts = a_lContacts;
+    document().sMailNote = a_sMailNote;
     VornTasks::run([this] {
         if (!VornServices_EnlistmentUserKeys::callService(this, QStringLiteral("updateError")))
             emit keyRetrievedForManagement();
@@ -343,8 +343,8 @@ void VornManagerController::keyRetrievedForManagementSlot()
     const bool bOldService = VornKeyCrypto::compareVersion(account().sServerVersion, QStringLiteral("2.2.1")) <= 0;
     const bool bProtectionAllowed = account().oConfiguration.valueB(Config::KEY_PROTECTION_LINK, false, Config::Service)
                                     || account().oConfiguration.valueB(Config::KEY_PROTECTION_PASS, false, Config::Service);
-    if (m_nSecurityMode != 0 || (bOldService && !bProtectionAllowed)
-        || !VornEnlistmentContact::hasTempIdentity(m_lContacts)) {
+    if (document().nSecurityMode != 0 || (bOldService && !bProtectionAllowed)
+        || !VornEnlistmentContact::hasTempIdentity(document().lContacts)) {
         runInPool(&VornManagerController::finalizeUpdate);
         return;
     }
@@ -365,7 +365,8 @@ void VornManagerController::protectionValidated()
     if (m_pSecurityScreen)
         m_pWindow->setScreen(m_pSecurityScreen);
     VornTasks::run([this] {
-        if ((m_nSecurityMode == 1 || m_nSecurityMode == 2) && !protectContentByPassword(m_oAesKey, m_oHmacKey)) {
+        if ((document().nSecurityMode == 1 || document().nSecurityMode == 2)
+            && !protectContentByPassword(document().oAesKey, document().oHmacKey)) {
             emit updateError(tr("Une erreur est survenue lors du chiffrement des données."));
             return;
         }
@@ -375,7 +376,7 @@ void VornManagerController::protectionValidated()
 
 void VornManagerController::finalizeUpdate()
 {
-    if (m_oAesKey.empty() && !uncryptContentKey()) {
+    if (document().oAesKey.empty() && !uncryptContentKey()) {
         emit updateError(tr("Une erreur est survenue lors du chiffrement des données."));
         return;
     }
@@ -386,11 +387,11 @@ void VornManagerController::finalizeUpdate()
     // A new choice of options is a new update; the same one again, after an
     // update whose outcome is unknown, is first looked for on the service.
     const QString sChoice = updateChoice();
-    if (m_bDeclarationUncertain && sChoice != m_sUncertainChoice)
+    if (declarationUncertain() && sChoice != m_sUncertainChoice)
         setDeclarationUncertain(false);
     m_sUncertainChoice = sChoice;
     QMap<QString, QString> mSent;
-    const auto declare = [this, &mSent] {
+    const auto declare = [this, &mSent](const VornDocumentDraft&) {
         return VornServices_UpdateDocument::declare(this, QStringLiteral("updateError"), nullptr, &mSent);
     };
     const auto report = [this](const QString& a_sText) { emit updateError(a_sText); };
@@ -400,9 +401,9 @@ void VornManagerController::finalizeUpdate()
     // What the service holds is read again first: a change made meanwhile,
     // in another window or on another computer, is shown to the user, never
     // declared over.
-    const DeclarationOutcome eOutcome = declareOnce(declare, report, sMayHave, &m_oStoredState, &m_oUnsureState);
+    const DeclarationOutcome eOutcome = declareOnce(declare, report, sMayHave, &m_oUnsureState);
     // What the service holds once this window's update is in it: seen.
-    VornDocumentState oWithUpdate = m_oStoredState;
+    VornDocumentState oWithUpdate = document().oStoredState;
     if (!mSent.isEmpty())
         oWithUpdate.takeDeclared(VornDocumentState::fromDeclaration(mSent));
     else
@@ -410,7 +411,7 @@ void VornManagerController::finalizeUpdate()
     switch (eOutcome) {
     case DeclarationOutcome::Declared:
         if (!oWithUpdate.isEmpty())
-            m_oStoredState = oWithUpdate;
+            document().oStoredState = oWithUpdate;
         m_oUnsureState = VornDocumentState();
         emit updateDone();
         break;
@@ -425,9 +426,10 @@ void VornManagerController::finalizeUpdate()
 
 QString VornManagerController::updateChoice() const
 {
-    return QStringList{VornServices_UpdateDocument::boolText(m_bPrintable),
-                       VornServices_UpdateDocument::boolText(m_bDownloadable), QString::number(m_nSecurityMode),
-                       m_sMailNote, VornEnlistmentContact::toSimpleJSON(m_lContacts)}
+    return QStringList{VornServices_UpdateDocument::boolText(document().bPrintable),
+                       VornServices_UpdateDocument::boolText(document().bDownloadable),
+                       QString::number(document().nSecurityMode), document().sMailNote,
+                       VornEnlistmentContact::toSimpleJSON(document().lContacts)}
         .join(QLatin1Char('\n'));
 }
 
@@ -452,7 +454,7 @@ QString VornManagerController::quitQuestion() const
 {
     // Once an update's body has left, nobody knows whether the service
     // applied it until it says so.
-    if (m_bDeclarationUncertain)
+    if (declarationUncertain())
         return tr("Le serveur VornFiles a peut-être déjà appliqué vos modifications : il n'a pas encore dit ce qu'il "
                   "en a fait. Si vous quittez maintenant, vous ne le saurez pas ; en rouvrant le document, vous verrez "
                   "ses destinataires et ses options tels que le serveur les détient. Voulez-vous quitter ?");

@@ -117,7 +117,7 @@ private:
     static QString changedElsewhereText(const QStringList& a_lChanges);
     QString m_sUncertainChoice;
     // What the service would hold with this window's update whose outcome is
-    // not known (what it last knew being m_oStoredState). The declaring
+    // not known (what it last knew being document().oStoredState). The declaring
     // tasks, one at a time.
     VornDocumentState m_oUnsureState;
     void runInPool(void (VornManagerController::*a_pStep)());

@@ -85,16 +85,16 @@ VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, Q
     m_pUi->tabContainer->setAccessibleName(tr("Gestion du document"));
     KSPageTabs::select(m_pUi->contacts);
 
-    m_pOptions->loadOptions(m_oController.m_bPrintable, m_oController.m_bDownloadable, m_oController.m_bTrackData,
-                            m_oController.m_bForbidReading);
+    m_pOptions->loadOptions(m_oController.document().bPrintable, m_oController.document().bDownloadable,
+                            m_oController.document().bTrackData, m_oController.document().bForbidReading);
     // An empty list would be answered as a look-up that found nobody.
-    if (!m_oController.m_lContacts.isEmpty())
-        m_pEnlistment->addContactMail(m_oController.m_lContacts);
+    if (!m_oController.document().lContacts.isEmpty())
+        m_pEnlistment->addContactMail(m_oController.document().lContacts);
     m_pEnlistment->unfoldFirstLevel();
     // The note written for an update stays when the screen is made anew
     // with what the service holds: it is the user's, not the document's.
-    if (!m_oController.m_sMailNote.isEmpty())
-        m_pEnlistment->setMailNote(m_oController.m_sMailNote);
+    if (!m_oController.document().sMailNote.isEmpty())
+        m_pEnlistment->setMailNote(m_oController.document().sMailNote);
 
     // Tab follows the screen: the tabs, the open tab's controls, then the
     // buttons under them (made first, the buttons stood before the editors).
@@ -173,12 +173,16 @@ void VornManagerSecurity::restoreFocus()
 
 QString VornManagerSecurity::declaredState() const
 {
-    QStringList lText{QString::number(m_pOptions->printable()), QString::number(m_pOptions->downloadable()),
-                      QString::number(m_oController.m_bTrackData), QString::number(m_oController.m_bForbidReading),
-                      QString::number(m_oController.m_nSecurityMode),
-                      m_oController.m_oPeriodStart.toString(Qt::ISODate),
-                      m_oController.m_oPeriodEnd.toString(Qt::ISODate), m_oController.m_sDescription,
-                      m_oController.m_lTags.join(QLatin1Char('\n')), m_pEnlistment->mailNote()};
+    QStringList lText{QString::number(m_pOptions->printable()),
+                      QString::number(m_pOptions->downloadable()),
+                      QString::number(m_oController.document().bTrackData),
+                      QString::number(m_oController.document().bForbidReading),
+                      QString::number(m_oController.document().nSecurityMode),
+                      m_oController.document().oPeriodStart.toString(Qt::ISODate),
+                      m_oController.document().oPeriodEnd.toString(Qt::ISODate),
+                      m_oController.document().sDescription,
+                      m_oController.document().lTags.join(QLatin1Char('\n')),
+                      m_pEnlistment->mailNote()};
     describe(m_pEnlistment->contacts(), lText);
     return lText.join(QLatin1Char('\n'));
 }

@@ -93,7 +93,7 @@ void VornPrinterController::readJob(const QString& a_sJobName)
         m_sJobTitle = VornPrintJobInfo::readTitle(nInfo);
         ::close(nInfo);
     }
-    m_sTitle = m_sJobTitle;
+    document().sTitle = m_sJobTitle;
 }
 
 QString VornPrinterController::jobTitle() const
@@ -189,7 +189,7 @@ void VornPrinterController::releaseScreen(Screen*& a_rpScreen)
 void VornPrinterController::connectUserDone()
 {
     m_sJobTitle = account().oConfiguration.filterDocumentName(m_sJobTitle);
-    m_sTitle = m_sJobTitle;
+    document().sTitle = m_sJobTitle;
 
     loadWatermarkConfiguration();
     loadPrintTextConfiguration();
@@ -335,7 +335,7 @@ bool VornPrinterController::takeNextJob()
             return false;
         readJob(sJob);
         m_sJobTitle = account().oConfiguration.filterDocumentName(m_sJobTitle);
-        m_sTitle = m_sJobTitle;
+        document().sTitle = m_sJobTitle;
         // What was unknown was the job left behind, kept or given up: this
         // one has sent nothing yet.
         setDeclarationUncertain(false);
@@ -417,10 +417,10 @@ void VornPrinterController::applyDefaultPeriod()
         return;
     const int nDays =
         account().oConfiguration.valueI(VornPrinterConfiguration::KEY_PERIOD_DURATION, 15, VornPrinterConfiguration::Service);
-    m_oPeriodStart = QDateTime::currentDateTime();
-    m_oPeriodEnd = m_oPeriodStart.addDays(nDays);
-    m_oGivenPeriodStart = m_oPeriodStart;
-    m_oGivenPeriodEnd = m_oPeriodEnd;
+    document().oPeriodStart = QDateTime::currentDateTime();
+    document().oPeriodEnd = document().oPeriodStart.addDays(nDays);
+    document().oGivenPeriodStart = document().oPeriodStart;
+    document().oGivenPeriodEnd = document().oPeriodEnd;
 }
 
 void VornPrinterController::resetToNewDocument()
@@ -433,7 +433,7 @@ void VornPrinterController::showSelectFile()
 {
     m_pSelectFileScreen = new VornPrinterSelectFile(*this, m_pWindow);
     m_pWindow->setScreen(m_pSelectFileScreen);
-    m_pSelectFileScreen->setDocumentTitle(m_sTitle);
+    m_pSelectFileScreen->setDocumentTitle(document().sTitle);
 }
 
 void VornPrinterController::closePrinterRes()
@@ -457,10 +457,11 @@ bool VornPrinterController::documentNeedsReset(const QString& a_sContentName, co
 
 void VornPrinterController::validateDocumentFile(const QString& a_sDocumentId, QString a_sDocumentName)
 {
-    m_sTitle = a_sDocumentName;
+    document().sTitle = a_sDocumentName;
     // After a failed preparation nothing is known of the document yet: prepare
     // it again instead of going on without its options.
-    const bool bReset = documentNeedsReset(m_sContentName, m_sVersion, a_sDocumentId) || m_bPreparationFailed;
+    const bool bReset =
+        documentNeedsReset(document().sContentName, document().sVersion, a_sDocumentId) || m_bPreparationFailed;
     m_bPreparationFailed = false;
     if (bReset) {
         // Nothing of a document chosen before may reach this one: the fields
@@ -475,7 +476,7 @@ void VornPrinterController::validateDocumentFile(const QString& a_sDocumentId, Q
         emit documentOptionsRetrieved();
         return;
     }
-    m_bRecipientKeysWanted = !m_sContentName.isEmpty() && m_sContentName != QLatin1String("0");
+    m_bRecipientKeysWanted = !document().sContentName.isEmpty() && document().sContentName != QLatin1String("0");
     // A stored document's key material comes with its options: a new version
     // keeps the document's content password, which only the owner's keys open.
     if (m_bRecipientKeysWanted)
@@ -488,7 +489,8 @@ void VornPrinterController::updateWindowTitle()
 {
     if (!m_pWindow)
         return;
-    m_pWindow->setWindowTitle(m_sTitle.isEmpty() ? tr("VornFiles Printer") : tr("VornFiles Printer - ") + m_sTitle);
+    m_pWindow->setWindowTitle(document().sTitle.isEmpty() ? tr("VornFiles Printer")
+                                                          : tr("VornFiles Printer - ") + document().sTitle);
 }
 
 void VornPrinterController::documentReadyToConfigure()
@@ -497,7 +499,7 @@ void VornPrinterController::documentReadyToConfigure()
     // sender of the password and drafts the mail to the recipients without an
     // account, whom only their keys tell apart. Should that fetch fail, the
     // sending fetches the keys again and reports it.
-    const bool bPasswordMode = m_nStoredSecurityMode == 1 || m_nStoredSecurityMode == 2;
+    const bool bPasswordMode = document().nStoredSecurityMode == 1 || document().nStoredSecurityMode == 2;
     if (m_bRecipientKeysWanted && bPasswordMode) {
         m_bRecipientKeysWanted = false;
         VornTasks::run([this] {
@@ -514,8 +516,8 @@ void VornPrinterController::documentReadyToConfigure()
     // The sender's own record heads the list; every other recipient hangs below it.
     putOwnerFirst();
 
-    m_pEnlistmentScreen->addContactMail(m_lContacts);
-    m_pEnlistmentScreen->setMailNote(m_sMailNote);
+    m_pEnlistmentScreen->addContactMail(document().lContacts);
+    m_pEnlistmentScreen->setMailNote(document().sMailNote);
     releaseScreen(m_pSelectFileScreen);
     // A sending that found the stored document changed comes back here.
     releaseScreen(m_pOutputsScreen);
@@ -525,15 +527,15 @@ void VornPrinterController::showEnlistment()
 {
     m_pEnlistmentScreen = new VornPrinterEnlistment(*this, false, m_pWindow);
     m_pWindow->setScreen(m_pEnlistmentScreen);
-    m_pEnlistmentScreen->addContactMail(m_lContacts);
-    m_pEnlistmentScreen->setMailNote(m_sMailNote);
+    m_pEnlistmentScreen->addContactMail(document().lContacts);
+    m_pEnlistmentScreen->setMailNote(document().sMailNote);
 }
 
 void VornPrinterController::backToFileSelection(const VornEnlistmentContactList& a_roEnlistment,
                                                 const QString& a_rsMailNote)
 {
-    m_lContacts = a_roEnlistment;
-    m_sMailNote = a_rsMailNote;
+    document().lContacts = a_roEnlistment;
+    document().sMailNote = a_rsMailNote;
     releaseScreen(m_pEnlistmentScreen);
     emit saveProfileVisible(false);
     showSelectFile();
@@ -542,13 +544,14 @@ void VornPrinterController::backToFileSelection(const VornEnlistmentContactList&
 void VornPrinterController::validateEnlistment(const VornEnlistmentContactList& a_roEnlistment,
                                                const QString& a_rsMailNote, bool a_bSendNow)
 {
-    m_lContacts = a_roEnlistment;
-    m_sMailNote = a_rsMailNote;
+    document().lContacts = a_roEnlistment;
+    document().sMailNote = a_rsMailNote;
     if (!a_bSendNow) {
         emit saveProfileVisible(true);
         m_pSecurityScreen = new VornPrinterSecurity(*this, false, m_pWindow);
         m_pWindow->setScreen(m_pSecurityScreen);
-        m_pSecurityScreen->loadOptions(m_bPrintable, m_bDownloadable, m_bTrackData, m_bForbidReading);
+        m_pSecurityScreen->loadOptions(document().bPrintable, document().bDownloadable, document().bTrackData,
+                                       document().bForbidReading);
         releaseScreen(m_pEnlistmentScreen);
         return;
     }
@@ -586,9 +589,9 @@ void VornPrinterController::showOutputs()
 
 void VornPrinterController::validateOptions(bool a_bPrintable, bool a_bDownloadable)
 {
-    m_bPrintable = a_bPrintable;
-    m_bDownloadable = a_bDownloadable;
-    m_bRightsChosen = true;
+    document().bPrintable = a_bPrintable;
+    document().bDownloadable = a_bDownloadable;
+    document().bRightsChosen = true;
     if (!goToSending())
         return;
     releaseScreen(m_pSecurityScreen);
@@ -596,9 +599,9 @@ void VornPrinterController::validateOptions(bool a_bPrintable, bool a_bDownloada
 
 void VornPrinterController::backToEnlistment(bool a_bPrintable, bool a_bDownloadable)
 {
-    m_bPrintable = a_bPrintable;
-    m_bDownloadable = a_bDownloadable;
-    m_bRightsChosen = true;
+    document().bPrintable = a_bPrintable;
+    document().bDownloadable = a_bDownloadable;
+    document().bRightsChosen = true;
     releaseScreen(m_pSecurityScreen);
     showEnlistment();
 }
@@ -664,7 +667,7 @@ void VornPrinterController::closeQuality()
 void VornPrinterController::openModifyDocument(const QString& a_sDocumentName)
 {
     m_pSavedScreen = m_pWindow->currentScreen;
-    m_pModifyScreen = new VornPrinterModify(*this, m_sContentName, a_sDocumentName, m_pWindow);
+    m_pModifyScreen = new VornPrinterModify(*this, document().sContentName, a_sDocumentName, m_pWindow);
     m_pWindow->setScreen(m_pModifyScreen);
 }
 
@@ -688,7 +691,7 @@ void VornPrinterController::documentPreparationErrorSlot(const QString& a_rsErro
     // Quitting takes the print job away: only the button does it.
     oQuestion.setAnswerOnlyByButtons();
     if (oQuestion.exec() == QDialog::Accepted)
-        validateDocumentFile(m_sContentName, m_sTitle);
+        validateDocumentFile(document().sContentName, document().sTitle);
     else
         closeVornPrinter(true);
 }
@@ -738,17 +741,17 @@ void VornPrinterController::disconnectUser()
     // sub-screen.
     m_pSavedScreen = nullptr;
 
-    qDeleteAll(m_lContacts);
-    m_lContacts.clear();
-    m_sMailNote.clear();
+    qDeleteAll(document().lContacts);
+    document().lContacts.clear();
+    document().sMailNote.clear();
 
     // The next user starts on a new document: nothing of this one's stored
     // options, password or keys stays (the period comes with the next sign-in).
     resetDocument();
     m_bRecipientKeysWanted = false;
-    m_sContentName.clear();
-    m_sVersion.clear();
-    m_sTitle = m_sJobTitle;
+    document().sContentName.clear();
+    document().sVersion.clear();
+    document().sTitle = m_sJobTitle;
     account().sSession.clear();
     account().bServerKeyKnown = false;
     account().sIdentityNonce.clear();
@@ -790,7 +793,7 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
     // A job that could not be converted for want of a work folder is given
     // back as an ending by a signal gives it: only the lock goes. So is a job
     // whose declaration's outcome is unknown: the next start asks the service.
-    if ((m_bKeepJob || m_bDeclarationUncertain || bToldKept) && !m_bSent)
+    if ((m_bKeepJob || declarationUncertain() || bToldKept) && !m_bSent)
         m_pSpool->removeLock(VornStartup::lockNameOf(m_sJobName));
     else
         removeJobFiles();
@@ -799,7 +802,7 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
 
 QString VornPrinterController::quitQuestion(bool* a_pbKept) const
 {
-    const bool bUncertain = m_bDeclarationUncertain;
+    const bool bUncertain = declarationUncertain();
     if (a_pbKept)
         *a_pbKept = bUncertain && !m_bSent;
     if (m_bSent)

@@ -66,7 +66,7 @@ void VornPrinterController::vornConversionDoneSlot()
     m_bConverted = true;
     m_nFinalizationStep = 0;
     m_bContentProtected = false;
-    if (m_bSaveLocal && !askLocalCopyPath())
+    if (document().bSaveLocal && !askLocalCopyPath())
         return;
     retryFinalization();
 }
@@ -75,8 +75,8 @@ bool VornPrinterController::askLocalCopyPath()
 {
     const QString sProposal = localCopyFolder() + QLatin1Char('/') + generateOutputFilename() + QLatin1String(".vorn");
     for (;;) {
-        m_sLocalPath = localCopyPath(sProposal);
-        if (!m_sLocalPath.isEmpty())
+        document().sLocalPath = localCopyPath(sProposal);
+        if (!document().sLocalPath.isEmpty())
             return true;
         KSMessageBoxYN oQuestion(tr("Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer."),
                                  tr("Indiquer le chemin du fichier"), tr("Quitter l'application"), m_pWindow);

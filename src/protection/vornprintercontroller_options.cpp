@@ -122,7 +122,7 @@ void VornPrinterController::loadConfiguration()
     m_nGivenImageResolution = m_nImageResolution;
     m_nCoverType = c.valueI(Config::KEY_COVER_TYPE, 0, Config::Both);
     m_sCoverPath = c.valueS(Config::KEY_COVER_PATH, QString(), Config::Both);
-    startingRights(m_bPrintable, m_bDownloadable);
+    startingRights(document().bPrintable, document().bDownloadable);
 }
 
 void VornPrinterController::startingRights(bool& a_bPrintable, bool& a_bDownloadable) const

@@ -93,14 +93,14 @@ void VornPrinterController::finalizeVornGeneration()
         m_nFinalizationStep = 2;
     }
 
-    m_oAesKey = m_pConverter->contentKey();
-    m_oHmacKey = m_pConverter->hmacKey();
+    document().oAesKey = m_pConverter->contentKey();
+    document().oHmacKey = m_pConverter->hmacKey();
     if (bStop)
         return;
     // The password wrapping is made once per sending: the recipients' keys,
     // wrapped once, and the declared material must stay one set.
-    if ((m_nSecurityMode == 1 || m_nSecurityMode == 2) && !m_bContentProtected) {
-        if (!protectContentByPassword(m_oAesKey, m_oHmacKey)) {
+    if ((document().nSecurityMode == 1 || document().nSecurityMode == 2) && !m_bContentProtected) {
+        if (!protectContentByPassword(document().oAesKey, document().oHmacKey)) {
             emit vornFinalizationError(tr("Erreur lors de la protection du document par mot de passe."));
             return;
         }
@@ -116,11 +116,11 @@ void VornPrinterController::finalizeVornGeneration()
         emit vornConversionStep(tr("Envoi du document chiffré sur la plateforme VornFiles"));
         m_nFinalizationStep = 3;
     }
-    if (m_nFinalizationStep == 3 || (m_nFinalizationStep == 4 && !m_bSaveLocal)) {
+    if (m_nFinalizationStep == 3 || (m_nFinalizationStep == 4 && !document().bSaveLocal)) {
         emit vornConversionProgress(0.1f);
         // The completion of the first chunk finds the step already moved on.
         m_nFinalizationStep = 4;
-        if (!m_bSaveLocal) {
+        if (!document().bSaveLocal) {
             sendVornFile();
             return;
         }
@@ -142,13 +142,13 @@ void VornPrinterController::updateDocumentStep()
         // this first and asks the service.
         VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
         const int nWorking = m_pSpool->workingFolder(eFault);
-        if (!m_bDeclarationUncertain
-            && !VornPendingDeclaration::write(nWorking, m_sJobName, m_sContentName, ownerWrappedKey(), account().sLogin)) {
+        if (!declarationUncertain()
+            && !VornPendingDeclaration::write(nWorking, m_sJobName, document().sContentName, ownerWrappedKey(), account().sLogin)) {
             emit vornFinalizationError(tr("Erreur lors de l'écriture dans le dossier d'impression : le document n'a "
                                           "pas été envoyé."));
             return;
         }
-        const auto declare = [this] {
+        const auto declare = [this](const VornDocumentDraft&) {
             VornServices_UpdateDocument::sContent oContent;
             const CryptoPP::SecByteBlock oIndex = m_pConverter->getIndexData(false, oContent.mPositions);
             oContent.oIndex =
@@ -157,7 +157,7 @@ void VornPrinterController::updateDocumentStep()
             return VornServices_UpdateDocument::declare(this, QStringLiteral("vornFinalizationError"), &oContent);
         };
         const auto report = [this](const QString& a_sText) { emit vornFinalizationError(a_sText); };
-        if (declareOnce(declare, report, mayHaveReceivedText(), &m_oStoredState) != DeclarationOutcome::Declared)
+        if (declareOnce(declare, report, mayHaveReceivedText()) != DeclarationOutcome::Declared)
             return;
         m_nFinalizationStep = 6;
     }
@@ -328,15 +328,15 @@ void VornPrinterController::saveLocal()
 {
     // On the finalisation's own pool task, which the close path waits for:
     // the controller outlives the copy. A failed copy leaves no file.
-    if (m_pConverter->generateVorn(m_sLocalPath))
+    if (m_pConverter->generateVorn(document().sLocalPath))
         emit saveLocalDone();
     else
-        emit saveLocalError(tr("Impossible d'écrire le fichier ") + m_sLocalPath);
+        emit saveLocalError(tr("Impossible d'écrire le fichier ") + document().sLocalPath);
 }
 
 void VornPrinterController::saveLocalDoneSlot()
 {
-    emit vornConversionStep(m_bSendMail ? tr("Envoi d'un e-mail à vos destinataires")
+    emit vornConversionStep(document().bSendMail ? tr("Envoi d'un e-mail à vos destinataires")
                                         : tr("Mise à jour des informations pour le nouveau contenu"));
     ++m_nFinalizationStep;
     declareOnPool();

@@ -321,7 +321,7 @@ int VornPrinterConverter::generateHeader()
 {
     const VornPrinterController& c = *m_pController;
     m_oHeader = containerHeader(CONTAINER_KIND_PRINT, KSWebServiceUtilities::serverUrl(c.account().oConfiguration),
-                                c.account().nCompanyId, QString(), c.m_sContentName, nextVersion(c.m_sVersion));
+                                c.account().nCompanyId, QString(), c.document().sContentName, nextVersion(c.document().sVersion));
     return 0;
 }
 

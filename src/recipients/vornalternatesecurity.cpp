@@ -223,8 +223,8 @@ void VornAlternateSecurity::connectControls()
     connect(m_pUi->copyPassword, &QPushButton::clicked, this,
             [this] { VornPasswordShare::copyToClipboard(m_pUi->passEdit->text()); });
     connect(m_pUi->mailPassword, &QPushButton::clicked, this, [this] {
-        VornPasswordShare::openMailDraft(VornEnlistmentContact::getMailWithTempID(m_pController->m_lContacts),
-                                         m_pController->m_sTitle, m_pUi->passEdit->text());
+        VornPasswordShare::openMailDraft(VornEnlistmentContact::getMailWithTempID(m_pController->document().lContacts),
+                                         m_pController->document().sTitle, m_pUi->passEdit->text());
     });
     connect(m_pUi->hidePassword, &QPushButton::clicked, this, [this] {
         const bool bHide = m_pUi->passEdit->echoMode() == QLineEdit::Normal;
@@ -354,15 +354,15 @@ void VornAlternateSecurity::startOnControllerMode()
     // A document sent before keeps its protection unless the sender changes
     // it here: the screen starts on its mode (when still offered) and with
     // its password. A new document starts on the account alone.
-    const int nMode = m_pController->m_nSecurityMode;
+    const int nMode = m_pController->document().nSecurityMode;
     const QList<QRadioButton*> lModes = modes();
     const bool bOffered = nMode > 0 && nMode < lModes.size() && !lModes.at(nMode)->isHidden();
     if (bOffered)
         lModes.at(nMode)->setChecked(true);
     const bool bForced = m_pController->account().oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD,
                                                                 false, VornPrinterConfiguration::Service);
-    if ((nMode == 1 || nMode == 2) && (bOffered || bForced) && !m_pController->m_sContentPassword.isEmpty()) {
-        m_pUi->passEdit->setText(m_pController->m_sContentPassword);
+    if ((nMode == 1 || nMode == 2) && (bOffered || bForced) && !m_pController->document().sContentPassword.isEmpty()) {
+        m_pUi->passEdit->setText(m_pController->document().sContentPassword);
         m_bKeptPassword = true;
     }
 }

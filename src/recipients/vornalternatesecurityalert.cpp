@@ -55,9 +55,9 @@ VornAlternateSecurityAlert::VornAlternateSecurityAlert(VornController& a_oContro
     m_pUi->hidePassword->setAccessibleName(tr("Masquer le mot de passe"));
     KSUtilities::adjust(this);
 
-    const int nMode = m_pController->m_nSecurityMode;
+    const int nMode = m_pController->document().nSecurityMode;
     if (nMode == 1 || nMode == 2)
-        m_pUi->password->setText(m_pController->m_sContentPassword);
+        m_pUi->password->setText(m_pController->document().sContentPassword);
     else
         m_pUi->passwordContainer->hide();
     if (nMode == 3) {
@@ -78,8 +78,8 @@ VornAlternateSecurityAlert::VornAlternateSecurityAlert(VornController& a_oContro
     connect(m_pUi->copyPassword, &QPushButton::clicked, this,
             [this] { VornPasswordShare::copyToClipboard(m_pUi->password->text()); });
     connect(m_pUi->mailPassword, &QPushButton::clicked, this, [this] {
-        VornPasswordShare::openMailDraft(VornEnlistmentContact::getMailWithTempID(m_pController->m_lContacts),
-                                         m_pController->m_sTitle, m_pUi->password->text());
+        VornPasswordShare::openMailDraft(VornEnlistmentContact::getMailWithTempID(m_pController->document().lContacts),
+                                         m_pController->document().sTitle, m_pUi->password->text());
     });
     connect(m_pUi->hidePassword, &QPushButton::clicked, this, [this] {
         const bool bHide = m_pUi->password->echoMode() == QLineEdit::Normal;
@@ -128,7 +128,7 @@ VornTempUserList::VornTempUserList(VornController* a_pController, QWidget* a_pPa
 
     // The addresses are text, never markup.
     QString sHtml = QStringLiteral("<div style='text-align: center; vertical-align: middle;'>");
-    for (const QString& sMail : VornEnlistmentContact::getMailWithTempID(a_pController->m_lContacts))
+    for (const QString& sMail : VornEnlistmentContact::getMailWithTempID(a_pController->document().lContacts))
         sHtml += QStringLiteral("<div style='margin-bottom: 4px;'>") + sMail.toHtmlEscaped() + QStringLiteral("</div>");
     sHtml += QStringLiteral("</div>");
     m_pUi->userlist->setHtml(sHtml);

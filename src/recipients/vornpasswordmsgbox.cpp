@@ -45,7 +45,7 @@ VornPasswordMsgBox::VornPasswordMsgBox(VornController* a_pController, QWidget* a
 VornPasswordMsgBox::~VornPasswordMsgBox()
 {
     // The sign-in worker must never wait for a dialog that is gone.
-    m_pController->m_bContentPasswordOk = true;
+    m_pController->setContentPasswordOk(true);
 }
 
 void VornPasswordMsgBox::keyPressEvent(QKeyEvent* a_pEvent)
@@ -80,7 +80,7 @@ void VornPasswordMsgBox::quit()
     m_bQuitting = true;
     // The flag before the close: the close waits for the sign-in task, which
     // waits for this flag.
-    m_pController->m_bContentPasswordOk = true;
+    m_pController->setContentPasswordOk(true);
     m_pController->closeVornPrinter(true);
     QDialog::reject();
 }
@@ -95,7 +95,7 @@ void VornPasswordMsgBox::check()
     VornController* pController = m_pController;
     m_oWatcher.setFuture(VornTasks::run([pController, sPassword]() {
         sResult oResult;
-        const qint64 nCost = pController->m_nContentScryptCost;
+        const qint64 nCost = pController->document().nContentScryptCost;
         if (!VornScryptProof::isAcceptedCost(nCost)) {
             oResult.sError = VornPasswordMsgBox::tr("Le service a transmis un paramètre de vérification du mot de passe "
                                                     "invalide.\nVeuillez contacter votre support.");
@@ -103,7 +103,8 @@ void VornPasswordMsgBox::check()
         }
         QByteArray oPassword = sPassword.toUtf8();
         QString sHash;
-        const bool bDerived = VornScryptProof::derive(oPassword, pController->m_sContentHashSalt, nCost, true, sHash);
+        const bool bDerived =
+            VornScryptProof::derive(oPassword, pController->document().sContentHashSalt, nCost, true, sHash);
         VornCryptoUtil::wipe(oPassword);
         if (!bDerived) {
             oResult.sError = VornPasswordMsgBox::tr(
@@ -112,17 +113,17 @@ void VornPasswordMsgBox::check()
         }
         if (pController->checkContentPassword(sHash, oResult.sError) != 0)
             return oResult;
-        const QString sPrevious = pController->m_sContentPassword;
-        pController->m_sContentPassword = sPassword;
+        const QString sPrevious = pController->document().sContentPassword;
+        pController->document().sContentPassword = sPassword;
         if (!pController->derivatePasswordKey()) {
             // Without its key the password protects nothing: not a success.
-            pController->m_sContentPassword = sPrevious;
+            pController->document().sContentPassword = sPrevious;
             oResult.sError = VornPasswordMsgBox::tr(
                 "La clé du mot de passe n'a pas pu être calculée.\nVeuillez réessayer ou contacter votre support.");
             return oResult;
         }
         // Last: the waiting sign-in reads the password and its key after this.
-        pController->m_bContentPasswordOk = true;
+        pController->setContentPasswordOk(true);
         oResult.bSuccess = true;
         return oResult;
     }));

@@ -38,7 +38,7 @@ VornPrinterEnlistment::VornPrinterEnlistment(VornController& a_oController, bool
     }
     setUpForm(*m_pUi, m_pUi->sendNow);
 
-    if (m_oController.m_nSecurityMode == 0)
+    if (m_oController.document().nSecurityMode == 0)
         m_pUi->alternateSecurityTopContainer->hide();
     connect(m_pUi->alternateSecurity, &QPushButton::clicked, this, [this] { showProtectionAlert(false); });
     // The protection notice sends the user to this button: the keyboard
@@ -68,13 +68,13 @@ void VornPrinterEnlistment::showProtectionAlert(bool a_bOfferPreference)
 void VornPrinterEnlistment::showEvent(QShowEvent* a_pEvent)
 {
     VornEnlistment::showEvent(a_pEvent);
-    if (!m_bManage || m_oController.m_nSecurityMode == 0)
+    if (!m_bManage || m_oController.document().nSecurityMode == 0)
         return;
     // Once per protection mode: not again each time the tab or the screen
     // comes back, only when an update chose another mode.
-    if (m_oController.m_nSecurityMode == m_nRemindedMode)
+    if (m_oController.document().nSecurityMode == m_nRemindedMode)
         return;
-    m_nRemindedMode = m_oController.m_nSecurityMode;
+    m_nRemindedMode = m_oController.document().nSecurityMode;
     if (VornSettings().value(QStringLiteral("AlternateSecurityWarning"), false).toBool())
         return;
     QTimer::singleShot(0, this, &VornPrinterEnlistment::remindProtection);
@@ -100,7 +100,7 @@ void VornPrinterEnlistment::remindProtection()
 
 void VornPrinterEnlistment::updateSecurityMode()
 {
-    const bool bProtected = m_oController.m_nSecurityMode != 0;
+    const bool bProtected = m_oController.document().nSecurityMode != 0;
     m_pUi->alternateSecurityTopContainer->setVisible(bProtected);
     if (!bProtected)
         return;

@@ -66,7 +66,7 @@ VornSharedAccountLogin::VornSharedAccountLogin(VornController* a_pController, QW
 VornSharedAccountLogin::~VornSharedAccountLogin()
 {
     // The sign-in worker must never wait for a dialog that is gone.
-    m_pController->m_bSharedLoginPending = false;
+    m_pController->answerSharedLogin(false);
 }
 
 const sSharedUser* VornSharedAccountLogin::findPerson(const QString& a_sLogin) const
@@ -91,7 +91,7 @@ void VornSharedAccountLogin::reject()
 void VornSharedAccountLogin::cancel()
 {
     // The flag first: the worker is released whatever happens next.
-    m_pController->m_bSharedLoginPending = false;
+    m_pController->answerSharedLogin(false);
     QDialog::reject();
 }
 
@@ -192,9 +192,7 @@ void VornSharedAccountLogin::checkFinished()
 void VornSharedAccountLogin::onAuthenticateResult(bool a_bSuccess, const QString& a_sError)
 {
     if (a_bSuccess) {
-        // Accepted before pending is cleared: the worker reads pending, then accepted.
-        m_pController->m_bSharedLoginAccepted = true;
-        m_pController->m_bSharedLoginPending = false;
+        m_pController->answerSharedLogin(true);
         accept();
         return;
     }

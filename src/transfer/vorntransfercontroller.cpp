@@ -78,15 +78,15 @@ void VornTransferController::setAdditionalArgs(const QString& a_sNote, const QSt
                                                const QStringList& a_lUsers)
 {
     if (!a_sNote.isEmpty())
-        m_sMailNote = a_sNote.left(MAX_NOTE_LENGTH);
+        document().sMailNote = a_sNote.left(MAX_NOTE_LENGTH);
     if (!a_sSubject.isEmpty())
-        m_sTitle = a_sSubject;
+        document().sTitle = a_sSubject;
     for (const QString& sItem : a_lUsers) {
         // "a@x.test; b@y.test" is how people write lists.
         const QString sUser = sItem.trimmed();
-        if (!VornMailAddress::isValid(sUser) || VornEnlistmentContact::findContact(m_lContacts, sUser))
+        if (!VornMailAddress::isValid(sUser) || VornEnlistmentContact::findContact(document().lContacts, sUser))
             continue;
-        m_lContacts.append(new VornEnlistmentContact(sUser, false));
+        document().lContacts.append(new VornEnlistmentContact(sUser, false));
     }
 }
 
@@ -124,7 +124,8 @@ void VornTransferController::updateWindowTitle()
 {
     if (!m_pWindow)
         return;
-    m_pWindow->setWindowTitle(m_sTitle.isEmpty() ? tr("VornFiles Transfer") : tr("VornFiles Transfer - ") + m_sTitle);
+    m_pWindow->setWindowTitle(document().sTitle.isEmpty() ? tr("VornFiles Transfer")
+                                                          : tr("VornFiles Transfer - ") + document().sTitle);
 }
 
 // --- Screen sequence ---------------------------------------------------------
@@ -158,7 +159,7 @@ void VornTransferController::closeTransferDetails()
 
 void VornTransferController::setFilename(const QString& a_rsFilename)
 {
-    m_sTitle = a_rsFilename;
+    document().sTitle = a_rsFilename;
     updateWindowTitle();
     emit saveProfileVisible(true);
     releaseScreen(m_pSelectFileScreen);
@@ -172,26 +173,26 @@ void VornTransferController::showEnlistment()
 {
     m_pEnlistmentScreen = new VornTransferEnlistment(*this, m_pWindow);
     m_pWindow->setScreen(m_pEnlistmentScreen);
-    m_pEnlistmentScreen->setMailNote(m_sMailNote);
-    m_pEnlistmentScreen->addContactMail(m_lContacts);
+    m_pEnlistmentScreen->setMailNote(document().sMailNote);
+    m_pEnlistmentScreen->addContactMail(document().lContacts);
 }
 
 void VornTransferController::backToFileSelection(const VornEnlistmentContactList& a_roEnlistment,
                                                  const QString& a_rsMailNote)
 {
-    m_lContacts = a_roEnlistment;
-    m_sMailNote = a_rsMailNote;
+    document().lContacts = a_roEnlistment;
+    document().sMailNote = a_rsMailNote;
     emit saveProfileVisible(false);
     releaseScreen(m_pEnlistmentScreen);
     showSelectFile();
-    m_pSelectFileScreen->setDocumentTitle(m_sTitle);
+    m_pSelectFileScreen->setDocumentTitle(document().sTitle);
 }
 
 void VornTransferController::validateEnlistment(const VornEnlistmentContactList& a_roEnlistment,
                                                 const QString& a_rsMailNote)
 {
-    m_lContacts = a_roEnlistment;
-    m_sMailNote = a_rsMailNote;
+    document().lContacts = a_roEnlistment;
+    document().sMailNote = a_rsMailNote;
     // Another window may have sent the same files since this one looked.
     if (!mayBeSentHere()) {
         // The recipients screen again, as the user left it.
@@ -270,10 +271,10 @@ void VornTransferController::disconnectUser()
 
     showLoginAfterSignOut();
 
-    qDeleteAll(m_lContacts);
-    m_lContacts.clear();
-    m_sMailNote.clear();
-    m_sContentName.clear();
+    qDeleteAll(document().lContacts);
+    document().lContacts.clear();
+    document().sMailNote.clear();
+    document().sContentName.clear();
     account().sSession.clear();
     account().bServerKeyKnown = false;
     account().sCertificateThumbprint.clear();
@@ -289,7 +290,7 @@ QString VornTransferController::quitQuestion() const
         return tr("Votre transfert a été envoyé. Voulez-vous quitter ?");
     // Once the declaration's body has left, nobody knows whether the service
     // holds the transfer until it says so.
-    if (m_bDeclarationUncertain)
+    if (declarationUncertain())
         return tr("Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le sait encore. Si vous "
                   "quittez maintenant, cela reste inconnu : le programme le demandera au serveur au prochain "
                   "transfert de ces mêmes fichiers, avant tout nouvel envoi. Voulez-vous quitter ?");

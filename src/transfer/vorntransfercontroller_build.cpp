@@ -450,7 +450,8 @@ bool VornTransferController::protectContentKeys()
     emit transferProgress(0.85f);
     // Once per build, right before the wrapping: the recipients' keys and
     // the declared password material stay one set.
-    if ((m_nSecurityMode == 1 || m_nSecurityMode == 2) && !protectContentByPassword(m_oAesKey, m_oHmacKey)) {
+    if ((document().nSecurityMode == 1 || document().nSecurityMode == 2)
+        && !protectContentByPassword(document().oAesKey, document().oHmacKey)) {
         fail(tr("Erreur lors de la protection du document par mot de passe."));
         return false;
     }
@@ -469,7 +470,7 @@ int VornTransferController::generateHeader(qint64& a_rnOffset, std::ostream& a_r
 {
     CryptoPP::SecByteBlock oHeader = VornPrinterConverter::containerHeader(
         VornPrinterConverter::CONTAINER_KIND_TRANSFER, KSWebServiceUtilities::serverUrl(account().oConfiguration),
-        account().nCompanyId, account().sCompany, m_sContentName, m_sVersion);
+        account().nCompanyId, account().sCompany, document().sContentName, document().sVersion);
     a_roStream.write(reinterpret_cast<const char*>(oHeader.data()), std::streamsize(oHeader.size()));
     a_rnOffset += qint64(oHeader.size());
     return 0;
@@ -596,8 +597,8 @@ int VornTransferController::hashArchiveFiles(s_index* a_poIndex)
 int VornTransferController::cryptDataToFile(std::ostream& a_roStream)
 {
     CryptoPP::AutoSeededRandomPool oRandom;
-    m_oAesKey.New(32);
-    oRandom.GenerateBlock(m_oAesKey, m_oAesKey.size());
+    document().oAesKey.New(32);
+    oRandom.GenerateBlock(document().oAesKey, document().oAesKey.size());
 
     QList<qint64> lOffsets = m_mOffsets.keys();
     std::sort(lOffsets.begin(), lOffsets.end(), intComparator);
@@ -626,7 +627,7 @@ int VornTransferController::cryptDataToFile(std::ostream& a_roStream)
             a_roStream.write(reinterpret_cast<const char*>(oAad.data()), kAadLength);
 
             CryptoPP::GCM<CryptoPP::AES>::Encryption oGcm;
-            oGcm.SetKeyWithIV(m_oAesKey, m_oAesKey.size(), pNode->iv, pNode->iv.size());
+            oGcm.SetKeyWithIV(document().oAesKey, document().oAesKey.size(), pNode->iv, pNode->iv.size());
             CryptoPP::AuthenticatedEncryptionFilter oFilter(oGcm, new CryptoPP::FileSink(a_roStream), false, 16);
             oFilter.ChannelPut(CryptoPP::AAD_CHANNEL, oAad, oAad.size());
             oFilter.ChannelMessageEnd(CryptoPP::AAD_CHANNEL);
@@ -689,9 +690,9 @@ int VornTransferController::computeHMACAndSign()
     }
     try {
         CryptoPP::AutoSeededRandomPool oRandom;
-        m_oHmacKey.New(32);
-        oRandom.GenerateBlock(m_oHmacKey, m_oHmacKey.size());
-        CryptoPP::HMAC<CryptoPP::SHA256> oHmac(m_oHmacKey, m_oHmacKey.size());
+        document().oHmacKey.New(32);
+        oRandom.GenerateBlock(document().oHmacKey, document().oHmacKey.size());
+        CryptoPP::HMAC<CryptoPP::SHA256> oHmac(document().oHmacKey, document().oHmacKey.size());
         std::vector<char> oBlock(kBlockSize);
         VornPacer oPacer;
         qint64 nDone = 0;
@@ -749,25 +750,27 @@ int VornTransferController::compressFile()
     }
     // The archive lies in its own folder, whatever the title, reached from
     // the work folder the build holds.
-    const QString sName = archiveName(m_sTitle);
-    if (m_sContentName.isEmpty() || m_sContentName == QLatin1String(".") || m_sContentName == QLatin1String("..")
-        || m_sContentName.contains(QLatin1Char('/')) || sName.contains(QLatin1Char('/'))) {
+    const QString sName = archiveName(document().sTitle);
+    if (document().sContentName.isEmpty() || document().sContentName == QLatin1String(".")
+        || document().sContentName == QLatin1String("..") || document().sContentName.contains(QLatin1Char('/'))
+        || sName.contains(QLatin1Char('/'))) {
         fail(sNotCreated);
         return 1;
     }
-    const QByteArray oFolderName = QFile::encodeName(m_sContentName);
+    const QByteArray oFolderName = QFile::encodeName(document().sContentName);
     VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
     m_nArchiveFolder =
         VornSafeFolder::openLevel(m_nWorkFolder, oFolderName, VornSafeFolder::Level::Own, true, eFault);
     if (m_nArchiveFolder < 0) {
-        fail(VornStorageNotices::workFolderText({eFault, cacheFolder() + QLatin1Char('/') + m_sContentName}));
+        fail(VornStorageNotices::workFolderText({eFault, cacheFolder() + QLatin1Char('/') + document().sContentName}));
         return 1;
     }
     m_oArchiveFolderName = oFolderName;
-    VornWorkFiles::add(VornWorkFiles::pathThrough(m_nWorkFolder) + QLatin1Char('/') + m_sContentName, true);
+    VornWorkFiles::add(VornWorkFiles::pathThrough(m_nWorkFolder) + QLatin1Char('/') + document().sContentName, true);
     m_oArchiveName = QFile::encodeName(sName);
     VornWorkFiles::add(VornWorkFiles::pathThrough(m_nArchiveFolder) + QLatin1Char('/') + sName);
-    m_sArchivePath = QDir::cleanPath(cacheFolder() + QLatin1Char('/') + m_sContentName + QLatin1Char('/') + sName);
+    m_sArchivePath =
+        QDir::cleanPath(cacheFolder() + QLatin1Char('/') + document().sContentName + QLatin1Char('/') + sName);
     // The archive holds the files in clear: created for the user alone
     // (0600 whatever the mask), exclusively and not through a link, and
     // written through that descriptor. Whatever had its name goes first.
@@ -841,7 +844,7 @@ int VornTransferController::compressFile()
     auto* pArchive = new VornTransferEntry;
     pArchive->m_bFolder = false;
     pArchive->m_sPath = m_sArchivePath;
-    pArchive->m_sDisplayName = m_sTitle;
+    pArchive->m_sDisplayName = document().sTitle;
     pArchive->m_nSize = qint64(oArchive.st_size);
     const VornTransferSource::PlacePtr pFolder = VornTransferSource::rootPlace(
         QFile::encodeName(VornWorkFiles::pathThrough(m_nArchiveFolder)) + "/.", quint64(oFolder.st_dev),

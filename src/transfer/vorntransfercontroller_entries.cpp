@@ -178,12 +178,12 @@ void VornTransferController::connectUserDone()
     emit saveProfileVisible(false);
     const VornSettings oPlain;
     m_bCompress = oPlain.contains(kCompressTransfer) && oPlain.value(kCompressTransfer).toBool();
-    if (m_sTitle.isEmpty())
-        m_sTitle = getFirstFilename();
+    if (document().sTitle.isEmpty())
+        document().sTitle = getFirstFilename();
     updateWindowTitle();
     // The sender is never a recipient of his own transfer.
-    while (VornEnlistmentContact* pSelf = VornEnlistmentContact::findContact(m_lContacts, account().sLogin))
-        VornEnlistmentContact::removeContact(pSelf, m_lContacts);
+    while (VornEnlistmentContact* pSelf = VornEnlistmentContact::findContact(document().lContacts, account().sLogin))
+        VornEnlistmentContact::removeContact(pSelf, document().lContacts);
 
     qDeleteAll(m_lEntries);
     m_lEntries.clear();

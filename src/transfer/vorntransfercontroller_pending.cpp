@@ -85,7 +85,7 @@ bool VornTransferController::keepPendingDeclaration()
     // In the folder the build checked and holds (holdWorkFolder), over the
     // run's claim.
     if (m_nPendingFolder < 0
-        || !VornPendingDeclaration::write(m_nPendingFolder, m_sRecordBase, m_sContentName, ownerWrappedKey(),
+        || !VornPendingDeclaration::write(m_nPendingFolder, m_sRecordBase, document().sContentName, ownerWrappedKey(),
                                           account().sLogin, &m_oPendingHold)) {
         fail(recordNotWrittenText());
         return false;

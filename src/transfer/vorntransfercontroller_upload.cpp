@@ -34,7 +34,7 @@ namespace kestrane {
 
 void VornTransferController::uploadFile()
 {
-    if (m_bSaveLocal) {
+    if (document().bSaveLocal) {
         VornTasks::run([this] { saveTransferLocal(); });
         return;
     }
@@ -115,7 +115,7 @@ void VornTransferController::transferDone()
 
 void VornTransferController::saveTransferLocalDoneSlot()
 {
-    emit transferStep(m_bSendMail ? tr("Envoi d'un e-mail à vos destinataires")
+    emit transferStep(document().bSendMail ? tr("Envoi d'un e-mail à vos destinataires")
                                   : tr("Mise à jour des informations pour le nouveau contenu"));
     if (m_nStep == 9)
         m_nStep = 10;
@@ -125,9 +125,9 @@ void VornTransferController::saveTransferLocalDoneSlot()
 void VornTransferController::saveTransferLocal()
 {
     const QString sWriteError = tr("Erreur lors de l'écriture du fichier VornFiles");
-    QFile oTarget(m_sLocalPath);
+    QFile oTarget(document().sLocalPath);
     if (!oTarget.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        emit generateTransferError(tr("Impossible d'écrire le fichier ") + m_sLocalPath);
+        emit generateTransferError(tr("Impossible d'écrire le fichier ") + document().sLocalPath);
         return;
     }
     QFile oSource(m_sWorkFile);
@@ -179,9 +179,9 @@ void VornTransferController::updateDocumentStep()
     if (m_nStep == 10) {
         // Kept before the declaration leaves: a run stopped before its
         // outcome is known leaves it for a later transfer of the same files.
-        if (!m_bDeclarationUncertain && !keepPendingDeclaration())
+        if (!declarationUncertain() && !keepPendingDeclaration())
             return;
-        const auto declare = [this] { return VornServices_UpdateTransfert::declare(this); };
+        const auto declare = [this](const VornDocumentDraft&) { return VornServices_UpdateTransfert::declare(this); };
         const auto report = [this](const QString& a_sText) { emit generateTransferError(a_sText); };
         switch (declareOnce(declare, report, mayHaveReceivedText())) {
         case DeclarationOutcome::Declared:

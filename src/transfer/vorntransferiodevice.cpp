@@ -55,7 +55,7 @@ void VornTransferIODevice::digestAndSign()
         oHash.Update(reinterpret_cast<const CryptoPP::byte*>(oBlock.data()), size_t(nRead));
         nHashed += nRead;
         pause();
-        if (m_roController.m_bCancel)
+        if (m_roController.cancelled())
             return;
     }
     std::fill(oBlock.begin(), oBlock.end(), '\0');

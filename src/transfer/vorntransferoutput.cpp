@@ -82,7 +82,7 @@ bool VornTransferOutput::askLocalPath()
         const QString sPath = QFileDialog::getSaveFileName(this, tr("Sauvegarde d'un fichier VornFiles"), sProposed,
                                                            tr("Fichier VornFiles (*.vorn)"));
         if (!sPath.isEmpty()) {
-            m_oController.m_sLocalPath = sPath;
+            m_oController.document().sLocalPath = sPath;
             return true;
         }
         KSMessageBoxYN oQuestion(tr("Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer."),
@@ -100,7 +100,7 @@ void VornTransferOutput::showEvent(QShowEvent* a_pEvent)
     if (m_bStarted)
         return;
     m_bStarted = true;
-    if (m_oController.m_bSaveLocal && !askLocalPath()) {
+    if (m_oController.document().bSaveLocal && !askLocalPath()) {
         m_oController.closeVornPrinter(true);
         return;
     }

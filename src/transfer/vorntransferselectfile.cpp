@@ -34,7 +34,7 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
     connect(m_pUi->contentName, &QLineEdit::returnPressed, this, QOverload<>::of(&VornTransferSelectFile::validate));
     KSKeyboard::install(this, m_pUi->validate)->keepReturn(m_pUi->contentName);
 
-    m_pUi->contentName->setText(m_oController.m_sTitle);
+    m_pUi->contentName->setText(m_oController.document().sTitle);
     enableButton(QString());
     m_pUi->compressFiles->setChecked(m_oController.m_bCompress);
 
@@ -73,18 +73,19 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
         KSTabStop::add(pInfo);
     }
 
-    m_pUi->saveLocal->setChecked(m_oController.m_bSaveLocal);
-    m_pUi->sendMailIfLocal->setVisible(m_oController.m_bSaveLocal);
-    m_pUi->sendMailIfLocalInfo->setVisible(m_oController.m_bSaveLocal);
-    m_pUi->sendMailIfLocal->setChecked(m_oController.m_bSendMail);
+    m_pUi->saveLocal->setChecked(m_oController.document().bSaveLocal);
+    m_pUi->sendMailIfLocal->setVisible(m_oController.document().bSaveLocal);
+    m_pUi->sendMailIfLocalInfo->setVisible(m_oController.document().bSaveLocal);
+    m_pUi->sendMailIfLocal->setChecked(m_oController.document().bSendMail);
     connect(m_pUi->saveLocal, &QCheckBox::stateChanged, this, &VornTransferSelectFile::localOptionChanged);
     // A box is the transfer's the moment it is clicked, not at CONTINUER: the
     // step is built again after the contents screen and the recipients step,
     // from what the controller holds.
     connect(m_pUi->compressFiles, &QCheckBox::toggled, this, [this](bool a_bOn) { m_oController.m_bCompress = a_bOn; });
-    connect(m_pUi->saveLocal, &QCheckBox::toggled, this, [this](bool a_bOn) { m_oController.m_bSaveLocal = a_bOn; });
+    connect(m_pUi->saveLocal, &QCheckBox::toggled, this,
+            [this](bool a_bOn) { m_oController.document().bSaveLocal = a_bOn; });
     connect(m_pUi->sendMailIfLocal, &QCheckBox::toggled, this,
-            [this](bool a_bOn) { m_oController.m_bSendMail = a_bOn; });
+            [this](bool a_bOn) { m_oController.document().bSendMail = a_bOn; });
 
     changeBandParent(m_pUi->screenContainer);
     // The focus is given as the step shows, straight to its control: given
@@ -116,7 +117,7 @@ void VornTransferSelectFile::localOptionChanged(int a_nState)
 
 void VornTransferSelectFile::showDetails()
 {
-    m_oController.m_sTitle = m_pUi->contentName->text();
+    m_oController.document().sTitle = m_pUi->contentName->text();
     emit details();
 }
 

@@ -108,13 +108,14 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
     VornPrinterConfiguration& oConfiguration = a_pController->account().oConfiguration;
     // The name comes from the service and becomes part of the path: anything
     // but the characters of its names could change which resource is written.
-    if (!isValidContentName(a_pController->m_sContentName)) {
+    if (!isValidContentName(a_pController->document().sContentName)) {
         emit uploadError(errorText(22));
         return;
     }
     const QString sUrl = KSWebServiceUtilities::serviceUrl(
         oConfiguration,
-        QStringLiteral("/printer/uploadvornchunked/") + QString::fromLatin1(QUrl::toPercentEncoding(a_pController->m_sContentName)));
+        QStringLiteral("/printer/uploadvornchunked/")
+            + QString::fromLatin1(QUrl::toPercentEncoding(a_pController->document().sContentName)));
     if (!a_pDevice->isOpen())
         a_pDevice->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
@@ -151,7 +152,7 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
         // Listed first, then the cancel flags checked: a close that has already
         // told every listed request to stop has set them before.
         KSRunningRequests::add(oRequest);
-        nResult = (a_pController->m_bCancel || KSRunningRequests::closing()) ? 5 : oRequest.send();
+        nResult = (a_pController->cancelled() || KSRunningRequests::closing()) ? 5 : oRequest.send();
         KSRunningRequests::remove(oRequest);
         if (nResult == 2)
             sAnswer = oRequest.answer();

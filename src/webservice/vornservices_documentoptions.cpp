@@ -114,7 +114,7 @@ VornServices_DocumentOptions::VornServices_DocumentOptions(VornController* a_pCo
 
 int VornServices_DocumentOptions::setPostParams(KSWebServiceUtilities& a_oRequest)
 {
-    a_oRequest.addPostParam(QStringLiteral("contentname"), m_pController->m_sContentName);
+    a_oRequest.addPostParam(QStringLiteral("contentname"), m_pController->document().sContentName);
     a_oRequest.addPostParam(QStringLiteral("retrievekey"),
                             m_bRetrieveKey ? QStringLiteral("true") : QStringLiteral("false"));
     return 0;
@@ -179,10 +179,10 @@ int VornServices_DocumentOptions::keepAnswer(const rapidjson::Value& a_oAnswer)
     oController.account().sCompany = KSJsonAnswer::string(a_oAnswer, "company");
     oController.account().nCompanyId = KSJsonAnswer::integer(a_oAnswer, "companyid", 0);
     // A print job's own title wins over the stored one.
-    if (oController.m_sTitle.isEmpty())
-        readText(a_oAnswer, "title", oController.m_sTitle);
-    readText(a_oAnswer, "version", oController.m_sVersion);
-    readText(a_oAnswer, "description", oController.m_sDescription);
+    if (oController.document().sTitle.isEmpty())
+        readText(a_oAnswer, "title", oController.document().sTitle);
+    readText(a_oAnswer, "version", oController.document().sVersion);
+    readText(a_oAnswer, "description", oController.document().sDescription);
     if (const rapidjson::Value* pTags = KSJsonAnswer::member(a_oAnswer, "tags")) {
         if (pTags->IsArray()) {
             QStringList lTags;
@@ -190,17 +190,17 @@ int VornServices_DocumentOptions::keepAnswer(const rapidjson::Value& a_oAnswer)
                 if (oTag.IsString())
                     lTags.append(KSJsonAnswer::text(oTag));
             }
-            oController.m_lTags = lTags;
+            oController.document().lTags = lTags;
         }
     }
-    readBool(a_oAnswer, "downloadable", oController.m_bDownloadable);
-    readBool(a_oAnswer, "trackdata", oController.m_bTrackData);
-    readBool(a_oAnswer, "forbidreading", oController.m_bForbidReading);
-    readBool(a_oAnswer, "printable", oController.m_bPrintable);
-    oController.m_nSecurityMode = KSJsonAnswer::integer(a_oAnswer, "securitymode", 0);
-    oController.m_nStoredSecurityMode = oController.m_nSecurityMode;
+    readBool(a_oAnswer, "downloadable", oController.document().bDownloadable);
+    readBool(a_oAnswer, "trackdata", oController.document().bTrackData);
+    readBool(a_oAnswer, "forbidreading", oController.document().bForbidReading);
+    readBool(a_oAnswer, "printable", oController.document().bPrintable);
+    oController.document().nSecurityMode = KSJsonAnswer::integer(a_oAnswer, "securitymode", 0);
+    oController.document().nStoredSecurityMode = oController.document().nSecurityMode;
     if (pUsers) {
-        oController.m_lContacts.append(lUsers);
+        oController.document().lContacts.append(lUsers);
         // Deep copies: the recipients as they were before this sending.
         oController.setPreviousContacts(lUsers);
     }
@@ -209,14 +209,14 @@ int VornServices_DocumentOptions::keepAnswer(const rapidjson::Value& a_oAnswer)
     if (m_bRetrieveKey && readKeys(a_oAnswer) != 0)
         return 1;
 
-    oController.m_bStoredPrintable = oController.m_bPrintable;
-    oController.m_bStoredDownloadable = oController.m_bDownloadable;
-    oController.m_bStoredTrackData = oController.m_bTrackData;
-    oController.m_bStoredForbidReading = oController.m_bForbidReading;
+    oController.document().bStoredPrintable = oController.document().bPrintable;
+    oController.document().bStoredDownloadable = oController.document().bDownloadable;
+    oController.document().bStoredTrackData = oController.document().bTrackData;
+    oController.document().bStoredForbidReading = oController.document().bForbidReading;
     oController.keepGivenPeriodAndKeywords();
     // What the user sees from now on, which a declaration over the document
     // first compares with what the service then holds.
-    oController.m_oStoredState = VornDocumentState::fromAnswer(a_oAnswer);
+    oController.document().oStoredState = VornDocumentState::fromAnswer(a_oAnswer);
     emit oController.documentOptionsRetrieved();
     return 0;
 }
@@ -236,8 +236,8 @@ void VornServices_DocumentOptions::readPeriod(const rapidjson::Value& a_oAnswer)
     const QDateTime oEndDate = periodBound(oEnd);
     if (!oStartDate.isValid() || !oEndDate.isValid())
         return;
-    m_pController->m_oPeriodStart = oStartDate;
-    m_pController->m_oPeriodEnd = oEndDate;
+    m_pController->document().oPeriodStart = oStartDate;
+    m_pController->document().oPeriodEnd = oEndDate;
 }
 
 int VornServices_DocumentOptions::readKeys(const rapidjson::Value& a_oAnswer)
@@ -245,7 +245,7 @@ int VornServices_DocumentOptions::readKeys(const rapidjson::Value& a_oAnswer)
     VornController& oController = *m_pController;
     oController.setAESKeyAndHMAC(fromBase64(KSJsonAnswer::string(a_oAnswer, "aeskey")),
                                  fromBase64(KSJsonAnswer::string(a_oAnswer, "hmackey")));
-    oController.m_sHmac = KSJsonAnswer::string(a_oAnswer, "hmac");
+    oController.document().sHmac = KSJsonAnswer::string(a_oAnswer, "hmac");
 
     if (!KSJsonAnswer::member(a_oAnswer, kPasswordMembers[0]))
         return 0;
@@ -259,12 +259,12 @@ int VornServices_DocumentOptions::readKeys(const rapidjson::Value& a_oAnswer)
     }
     // Keys that cannot be opened would make a document nobody can read: stop here.
     bool bOk;
-    if (oController.m_bContentPasswordOk)
+    if (oController.contentPasswordOk())
         bOk = oController.uncryptContentKey()
-              && oController.encryptContentKeys(oController.m_oAesKey, oController.m_oHmacKey);
+              && oController.encryptContentKeys(oController.document().oAesKey, oController.document().oHmacKey);
     else
         bOk = oController.uncryptPassword(lStrings)
-              && oController.encryptContentKeys(oController.m_oAesKey, oController.m_oHmacKey);
+              && oController.encryptContentKeys(oController.document().oAesKey, oController.document().oHmacKey);
     if (!bOk) {
         emitError(QCoreApplication::translate("VornServices_DocumentOptions",
                                               "Erreur lors du déchiffrement de certaines données"));

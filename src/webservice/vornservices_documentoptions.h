@@ -11,9 +11,9 @@ class VornController;
 // description, keywords, rights, protection mode, recipients and consultation
 // period, and on request the content keys wrapped for the sender with the
 // document's integrity value and content-password material. On success the
-// controller holds them, with the answer as the stored document's state that
-// the user sees (m_oStoredState), and documentOptionsRetrieved() is emitted;
-// a failure is reported through documentPreparationError(QString).
+// controller's document draft holds them, with the answer as the stored
+// document's state that the user sees, and documentOptionsRetrieved() is
+// emitted; a failure is reported through documentPreparationError(QString).
 class VornServices_DocumentOptions : public VornServices_Base
 {
 public:

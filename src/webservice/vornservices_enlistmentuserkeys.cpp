@@ -54,10 +54,10 @@ QString VornServices_EnlistmentUserKeys::tempIdentityWanted(const VornController
 {
     using Config = VornPrinterConfiguration;
     const Config& oConfig = a_oController.account().oConfiguration;
-    if (oConfig.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service) && a_oController.m_nSecurityMode == 0)
+    if (oConfig.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service) && a_oController.document().nSecurityMode == 0)
         return QStringLiteral("false");
     if (VornKeyCrypto::compareVersion(a_oController.account().sServerVersion, QStringLiteral("2.2.1")) > 0
-        || a_oController.m_nSecurityMode != 0)
+        || a_oController.document().nSecurityMode != 0)
         return QStringLiteral("true");
     const bool bAllowed = oConfig.valueB(Config::KEY_PROTECTION_PASS, false, Config::Service)
                           || oConfig.valueB(Config::KEY_PROTECTION_LINK, false, Config::Service);
@@ -67,7 +67,7 @@ QString VornServices_EnlistmentUserKeys::tempIdentityWanted(const VornController
 bool VornServices_EnlistmentUserKeys::callService(VornController* a_pController, const QString& a_sErrorMethod)
 {
     const QString sTempIdentity = tempIdentityWanted(*a_pController);
-    VornEnlistmentContactList lStack = a_pController->m_lContacts;
+    VornEnlistmentContactList lStack = a_pController->document().lContacts;
     QString sError;
     while (!lStack.isEmpty()) {
         QStringList lNames;

@@ -44,7 +44,7 @@ QString VornServices_ReserveDocumentID::storeReservation(VornController* a_pCont
                                            "Veuillez réessayer ou contacter votre support.");
     a_pController->account().sCompany = KSJsonAnswer::string(a_oAnswer, "company");
     a_pController->account().nCompanyId = KSJsonAnswer::integer(a_oAnswer, "companyid", 0);
-    a_pController->m_sContentName = sName;
+    a_pController->document().sContentName = sName;
     return QString();
 }
 
@@ -55,7 +55,7 @@ int VornServices_ReserveDocumentID::treatResponse(rapidjson::Document& a_oAnswer
         emitError(sError);
         return 1;
     }
-    m_pController->m_sVersion = QStringLiteral("0.0");
+    m_pController->document().sVersion = QStringLiteral("0.0");
     emit m_pController->documentOptionsRetrieved();
     return 0;
 }

@@ -142,7 +142,7 @@ int VornServices_SaveProfile::callService(VornController* a_pController, QString
     VornServices_SaveProfile oCall(a_pController, QStringLiteral("/printer/saveprofile"), std::move(a_sProfileName),
                                    a_bOverwrite);
     const VornCallOutcome oOutcome = oCall.call();
-    VornController::UnsureProfileSave& rUnsure = a_pController->m_oUnsureProfileSave;
+    VornController::UnsureProfileSave& rUnsure = a_pController->unsureProfileSave();
     if (oOutcome.isUnknown()) {
         rUnsure.bUnsure = true;
         rUnsure.sName = oCall.m_sProfileName;
@@ -283,7 +283,7 @@ void VornServices_SaveProfile::emitError(QString a_sMessage)
 int VornServices_SaveProfile::treatResponse(rapidjson::Document&)
 {
     // The service holds what was sent under that name now.
-    VornController::UnsureProfileSave& rUnsure = m_pController->m_oUnsureProfileSave;
+    VornController::UnsureProfileSave& rUnsure = m_pController->unsureProfileSave();
     if (rUnsure.bUnsure && rUnsure.sName == m_sProfileName)
         rUnsure = VornController::UnsureProfileSave();
     m_bSaved = true;
@@ -296,7 +296,7 @@ int VornServices_SaveProfile::specialReturnCode(int a_nStatus)
     // unless this is the save whose answer was lost, which may have made it.
     if (a_nStatus != 1)
         return 1;
-    const VornController::UnsureProfileSave& rUnsure = m_pController->m_oUnsureProfileSave;
+    const VornController::UnsureProfileSave& rUnsure = m_pController->unsureProfileSave();
     if (!m_bOverwrite && rUnsure.bUnsure && rUnsure.sName == m_sProfileName && rUnsure.mSent == m_mSent) {
         m_bAskWhatIsHeld = true;
         return 0;

@@ -14,7 +14,7 @@ namespace kestrane {
 //
 // A save whose answer was lost may have been stored: the user reads so
 // (saveProfileError), and the controller keeps the name and what was sent
-// (m_oUnsureProfileSave). When the same save then meets a profile of that
+// (unsureProfileSave()). When the same save then meets a profile of that
 // name, the service is asked what that profile holds ("/printer/configuration"
 // for its id, "/printer/profile" for its options): exactly what was sent is
 // the save that was lost, taken as done (saveProfileDone); anything else is a

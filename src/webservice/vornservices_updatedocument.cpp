@@ -108,49 +108,51 @@ QString VornServices_UpdateDocument::periodJson(const QDateTime& a_oStart, const
 int VornServices_UpdateDocument::setPostParams(KSWebServiceUtilities& a_oRequest)
 {
     VornController& oController = *m_pController;
-    a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(oController.m_nSecurityMode));
+    a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(oController.document().nSecurityMode));
 
     // A document that keeps the password mode it already has on the service
     // keeps its content-password material there too, unless its content is
     // new: the material stored for the previous version opens only that
     // version's keys.
-    if ((oController.m_nSecurityMode == 1 || oController.m_nSecurityMode == 2)
-        && (oController.m_nSecurityMode != oController.m_nStoredSecurityMode || m_pContent)) {
+    if ((oController.document().nSecurityMode == 1 || oController.document().nSecurityMode == 2)
+        && (oController.document().nSecurityMode != oController.document().nStoredSecurityMode || m_pContent)) {
         if (!addContentPassword(oController, a_oRequest)) {
             emitError(contentPasswordError());
             return 1;
         }
     }
 
-    a_oRequest.addPostParam(QStringLiteral("contentname"), oController.m_sContentName);
-    a_oRequest.addPostParam(QStringLiteral("title"), oController.m_sTitle);
-    if (!oController.m_sMailNote.isEmpty())
-        a_oRequest.addPostParam(QStringLiteral("mailnote"), oController.m_sMailNote);
+    a_oRequest.addPostParam(QStringLiteral("contentname"), oController.document().sContentName);
+    a_oRequest.addPostParam(QStringLiteral("title"), oController.document().sTitle);
+    if (!oController.document().sMailNote.isEmpty())
+        a_oRequest.addPostParam(QStringLiteral("mailnote"), oController.document().sMailNote);
     if (m_pContent) {
         a_oRequest.addPostParam(QStringLiteral("index"), QString::fromLatin1(m_pContent->oIndex.toBase64()));
         if (!m_pContent->mPositions.empty())
             a_oRequest.addPostParam(QStringLiteral("files_infos"),
                                     QString::fromUtf8(getHashesList(m_pContent->mPositions)));
     }
-    a_oRequest.addPostParam(QStringLiteral("description"), oController.m_sDescription);
+    a_oRequest.addPostParam(QStringLiteral("description"), oController.document().sDescription);
     a_oRequest.addPostParam(QStringLiteral("version"),
-                            m_pContent ? VornPrinterConverter::nextVersion(oController.m_sVersion) : oController.m_sVersion);
-    a_oRequest.addPostParam(QStringLiteral("tags"), tagsJson(oController.m_lTags));
-    a_oRequest.addPostParam(QStringLiteral("downloadable"), boolText(oController.m_bDownloadable));
-    a_oRequest.addPostParam(QStringLiteral("printable"), boolText(oController.m_bPrintable));
-    a_oRequest.addPostParam(QStringLiteral("trackdata"), boolText(oController.m_bTrackData));
-    a_oRequest.addPostParam(QStringLiteral("forbidreading"), boolText(oController.m_bForbidReading));
-    a_oRequest.addPostParam(QStringLiteral("users"),
-                            VornEnlistmentContact::toJSON(oController.m_lContacts,
-                                                          VornEnlistmentContact::getOwner(oController.m_lContacts)));
-    if (oController.m_bSaveLocal) {
+                            m_pContent ? VornPrinterConverter::nextVersion(oController.document().sVersion)
+                                       : oController.document().sVersion);
+    a_oRequest.addPostParam(QStringLiteral("tags"), tagsJson(oController.document().lTags));
+    a_oRequest.addPostParam(QStringLiteral("downloadable"), boolText(oController.document().bDownloadable));
+    a_oRequest.addPostParam(QStringLiteral("printable"), boolText(oController.document().bPrintable));
+    a_oRequest.addPostParam(QStringLiteral("trackdata"), boolText(oController.document().bTrackData));
+    a_oRequest.addPostParam(QStringLiteral("forbidreading"), boolText(oController.document().bForbidReading));
+    a_oRequest.addPostParam(
+        QStringLiteral("users"),
+        VornEnlistmentContact::toJSON(oController.document().lContacts,
+                                      VornEnlistmentContact::getOwner(oController.document().lContacts)));
+    if (oController.document().bSaveLocal) {
         a_oRequest.addPostParam(QStringLiteral("savelocal"), QStringLiteral("true"));
-        a_oRequest.addPostParam(QStringLiteral("sendmail"), boolText(oController.m_bSendMail));
+        a_oRequest.addPostParam(QStringLiteral("sendmail"), boolText(oController.document().bSendMail));
     }
-    const QString sPeriod = periodJson(oController.m_oPeriodStart, oController.m_oPeriodEnd);
+    const QString sPeriod = periodJson(oController.document().oPeriodStart, oController.document().oPeriodEnd);
     if (!sPeriod.isEmpty())
         a_oRequest.addPostParam(QStringLiteral("period"), sPeriod);
-    a_oRequest.addPostParam(QStringLiteral("hmac"), m_pContent ? m_pContent->sHmac : oController.m_sHmac);
+    a_oRequest.addPostParam(QStringLiteral("hmac"), m_pContent ? m_pContent->sHmac : oController.document().sHmac);
     if (m_pSent)
         *m_pSent = a_oRequest.postParams();
     return 0;

@@ -38,27 +38,29 @@ int VornServices_UpdateTransfert::setPostParams(KSWebServiceUtilities& a_oReques
         emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
         return 1;
     }
-    a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(c.m_nSecurityMode));
+    a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(c.document().nSecurityMode));
     // Only the service's own configuration may force the password on every
     // recipient.
     if (c.account().oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
                                   VornPrinterConfiguration::Service))
         a_oRequest.addPostParam(QStringLiteral("forcepassword"), QStringLiteral("true"));
-    if ((c.m_nSecurityMode == 1 || c.m_nSecurityMode == 2)
+    if ((c.document().nSecurityMode == 1 || c.document().nSecurityMode == 2)
         && !VornServices_UpdateDocument::addContentPassword(c, a_oRequest)) {
         emitError(VornServices_UpdateDocument::contentPasswordError());
         return 1;
     }
-    a_oRequest.addPostParam(QStringLiteral("contentname"), c.m_sContentName);
-    if (!c.m_sMailNote.isEmpty())
-        a_oRequest.addPostParam(QStringLiteral("mailnote"), c.m_sMailNote);
-    a_oRequest.addPostParam(QStringLiteral("title"), c.m_sTitle);
+    a_oRequest.addPostParam(QStringLiteral("contentname"), c.document().sContentName);
+    if (!c.document().sMailNote.isEmpty())
+        a_oRequest.addPostParam(QStringLiteral("mailnote"), c.document().sMailNote);
+    a_oRequest.addPostParam(QStringLiteral("title"), c.document().sTitle);
     a_oRequest.addPostParam(QStringLiteral("version"), QStringLiteral("1.0"));
-    a_oRequest.addPostParam(QStringLiteral("users"),
-                            VornEnlistmentContact::toJSON(c.m_lContacts, VornEnlistmentContact::getOwner(c.m_lContacts)));
-    if (c.m_bSaveLocal) {
+    a_oRequest.addPostParam(
+        QStringLiteral("users"),
+        VornEnlistmentContact::toJSON(c.document().lContacts, VornEnlistmentContact::getOwner(c.document().lContacts)));
+    if (c.document().bSaveLocal) {
         a_oRequest.addPostParam(QStringLiteral("savelocal"), QStringLiteral("true"));
-        a_oRequest.addPostParam(QStringLiteral("sendmail"), VornServices_UpdateDocument::boolText(c.m_bSendMail));
+        a_oRequest.addPostParam(QStringLiteral("sendmail"),
+                                VornServices_UpdateDocument::boolText(c.document().bSendMail));
     }
 
     std::map<unsigned int, std::string> mPositions;

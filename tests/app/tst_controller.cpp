@@ -4,6 +4,7 @@
 #include "options/vornprinterperiod.h"
 #include "recipients/vornenlistmentcontact.h"
 
+#include "common/controllerprobe.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
@@ -57,7 +58,7 @@ private slots:
     {
         QFETCH(QString, title);
         TestController oController;
-        oController.m_sTitle = title;
+        oController.document().sTitle = title;
         QTEST(oController.generateOutputFilename(), "name");
     }
 
@@ -68,7 +69,7 @@ private slots:
         QElapsedTimer oClock;
         oClock.start();
         QCOMPARE(QCoreApplication::exec(), 0);
-        QVERIFY(oController.m_bCancel);
+        QVERIFY(oController.cancelled());
         QVERIFY(oClock.elapsed() < 5000);
     }
 
@@ -80,7 +81,7 @@ private slots:
         // Tasks that stop only when they see the cancel flag.
         for (int nTask = 0; nTask < 3; ++nTask) {
             VornTasks::run([&oController, &nFinished] {
-                while (!oController.m_bCancel)
+                while (!oController.cancelled())
                     QThread::msleep(10);
                 QThread::msleep(100);
                 ++nFinished;
@@ -181,35 +182,35 @@ private slots:
                                                 new VornEnlistmentContact("b@x.fr", false)};
         oContacts.first()->m_lChildren.append(new VornEnlistmentContact("c@x.fr", false));
         oController.setPreviousContacts(oContacts);
-        QCOMPARE(oController.m_lPreviousContacts.size(), 2);
-        QVERIFY(oController.m_lPreviousContacts.first() != oContacts.first());
-        QCOMPARE(oController.m_lPreviousContacts.first()->m_lChildren.first()->m_sUserName, QString("c@x.fr"));
+        QCOMPARE(oController.document().lPreviousContacts.size(), 2);
+        QVERIFY(oController.document().lPreviousContacts.first() != oContacts.first());
+        QCOMPARE(oController.document().lPreviousContacts.first()->m_lChildren.first()->m_sUserName, QString("c@x.fr"));
         qDeleteAll(oContacts);
         QList<VornEnlistmentContact*> oNone;
         oController.setPreviousContacts(oNone);
-        QVERIFY(oController.m_lPreviousContacts.isEmpty());
+        QVERIFY(oController.document().lPreviousContacts.isEmpty());
     }
 
     void keyOperationsWorkOnTheSessionFields()
     {
         TestController oController;
-        oController.m_sContentPassword = QString::fromUtf8("mot de passe é");
+        oController.document().sContentPassword = QString::fromUtf8("mot de passe é");
         CryptoPP::SecByteBlock oAes(32), oHmac(32);
         for (size_t n = 0; n < 32; ++n) {
             oAes[n] = static_cast<CryptoPP::byte>(n);
             oHmac[n] = static_cast<CryptoPP::byte>(255 - n);
         }
         QVERIFY(oController.protectContentByPassword(oAes, oHmac));
-        QCOMPARE(oController.m_oWrappedAesKey.size(), size_t(48));
-        CryptoPP::SecByteBlock oOpened = oController.m_oWrappedHmacKey;
+        QCOMPARE(oController.document().oWrappedAesKey.size(), size_t(48));
+        CryptoPP::SecByteBlock oOpened = oController.document().oWrappedHmacKey;
         QVERIFY(oController.decryptGCMKeyWithPassword(oOpened));
         QVERIFY(oOpened == oHmac);
 
         // The same password over the same salt gives the same key back.
-        const CryptoPP::SecByteBlock oKey = oController.m_oPasswordKey;
-        oController.m_oPasswordKey.CleanNew(0);
+        const CryptoPP::SecByteBlock oKey = oController.document().oPasswordKey;
+        oController.document().oPasswordKey.CleanNew(0);
         QVERIFY(oController.derivatePasswordKey());
-        QVERIFY(oController.m_oPasswordKey == oKey);
+        QVERIFY(oController.document().oPasswordKey == oKey);
 
         const QString sId = oController.getHardwareId();
         QCOMPARE(sId.size(), 64);
@@ -219,31 +220,31 @@ private slots:
     void subScreensRestoreThePreviousScreen()
     {
         TestController oController;
-        oController.m_pWindow = new VornPrinterWindow(oController, true);
+        vorntest::ControllerProbe::window(oController) = new VornPrinterWindow(oController, true);
         // Closing a period screen that was never opened, with nothing saved: no change.
         oController.closePeriod();
-        QVERIFY(!oController.m_pWindow->currentScreen);
+        QVERIFY(!oController.window()->currentScreen);
 
         auto* pScreen = new QLabel("options");
-        oController.m_pWindow->setScreen(pScreen);
+        oController.window()->setScreen(pScreen);
         oController.openPeriod();
-        QVERIFY(oController.m_pPeriodScreen);
-        QCOMPARE(oController.m_pWindow->currentScreen, oController.m_pPeriodScreen);
-        QPointer<VornPrinterPeriod> pPeriod = oController.m_pPeriodScreen;
+        QVERIFY(vorntest::ControllerProbe::periodScreen(oController));
+        QCOMPARE(oController.window()->currentScreen, vorntest::ControllerProbe::periodScreen(oController));
+        QPointer<VornPrinterPeriod> pPeriod = vorntest::ControllerProbe::periodScreen(oController);
         oController.closePeriod();
-        QCOMPARE(oController.m_pWindow->currentScreen, pScreen);
-        QVERIFY(!oController.m_pPeriodScreen);
+        QCOMPARE(oController.window()->currentScreen, pScreen);
+        QVERIFY(!vorntest::ControllerProbe::periodScreen(oController));
         QTRY_VERIFY(pPeriod.isNull()); // released with a deferred delete
 
         // Never opened, but a screen is remembered: it comes back.
-        oController.m_pWindow->setScreen(nullptr);
+        oController.window()->setScreen(nullptr);
         oController.closePeriod();
-        QCOMPARE(oController.m_pWindow->currentScreen, pScreen);
+        QCOMPARE(oController.window()->currentScreen, pScreen);
 
         oController.openTags();
-        QVERIFY(oController.m_pTagsScreen);
+        QVERIFY(vorntest::ControllerProbe::tagsScreen(oController));
         oController.closeTags();
-        QCOMPARE(oController.m_pWindow->currentScreen, pScreen);
+        QCOMPARE(oController.window()->currentScreen, pScreen);
     }
 };
 

@@ -41,6 +41,7 @@
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/colours.h"
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
@@ -259,10 +260,10 @@ struct EditorShown
     {
         VornPrinterController::g_nStartPauseMs = 0;
         controller.reset(new VornPrinterController(folder.path(), QStringLiteral("job")));
-        controller->m_pWindow = new VornPrinterWindow(*controller, true);
-        previous = new QLabel(QStringLiteral("options"), controller->m_pWindow);
-        controller->m_pWindow->setScreen(previous);
-        controller->m_pWindow->show();
+        vorntest::ControllerProbe::window(*controller) = new VornPrinterWindow(*controller, true);
+        previous = new QLabel(QStringLiteral("options"), controller->window());
+        controller->window()->setScreen(previous);
+        controller->window()->show();
         sWatermarkProperties& rWatermark = controller->getWatermarkProperties();
         rWatermark.Text = QStringLiteral("CONFIDENTIEL");
         rWatermark.TextSize = 32;
@@ -288,7 +289,7 @@ struct EditorShown
         rOverlay.UserCanOverride = 1;
     }
 
-    QWidget* current() const { return controller->m_pWindow->currentScreen; }
+    QWidget* current() const { return controller->window()->currentScreen; }
 };
 
 } // namespace
@@ -372,25 +373,25 @@ private:
             SpoolJob oJob;
             VornPrinterController oController(oJob.folder.path(), oJob.base);
             oController.launch();
-            oController.m_lContacts << new VornEnlistmentContact("un@exemple.fr", false);
-            oController.m_sMailNote = QStringLiteral("Bonjour");
+            oController.document().lContacts << new VornEnlistmentContact("un@exemple.fr", false);
+            oController.document().sMailNote = QStringLiteral("Bonjour");
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
             runStep([&oController] { oController.disconnectUser(); });
             // The question says that both go: both went, or neither.
-            if (oController.m_lContacts.isEmpty() != oController.m_sMailNote.isEmpty())
+            if (oController.document().lContacts.isEmpty() != oController.document().sMailNote.isEmpty())
                 return -1;
-            return oController.m_lContacts.isEmpty();
+            return oController.document().lContacts.isEmpty();
         }
         if (a_sQuestion == "transfer sign-out") {
             TransferQuitCounter oController({at("a.txt")});
             oController.launch();
-            oController.m_lContacts << new VornEnlistmentContact("un@exemple.fr", false);
-            oController.m_sMailNote = QStringLiteral("Bonjour");
+            oController.document().lContacts << new VornEnlistmentContact("un@exemple.fr", false);
+            oController.document().sMailNote = QStringLiteral("Bonjour");
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
             runStep([&oController] { oController.disconnectUser(); });
-            if (oController.m_lContacts.isEmpty() != oController.m_sMailNote.isEmpty())
+            if (oController.document().lContacts.isEmpty() != oController.document().sMailNote.isEmpty())
                 return -1;
-            return oController.m_lContacts.isEmpty();
+            return oController.document().lContacts.isEmpty();
         }
         if (a_sQuestion == "print sending error" || a_sQuestion == "print preparation error"
             || a_sQuestion == "print local copy path") {
@@ -403,7 +404,7 @@ private:
                 else if (a_sQuestion == "print preparation error")
                     oController.documentPreparationErrorSlot(QStringLiteral("La préparation a échoué."));
                 else {
-                    oController.m_bSaveLocal = true;
+                    oController.document().bSaveLocal = true;
                     oController.vornConversionDoneSlot();
                 }
             });
@@ -417,7 +418,7 @@ private:
                 runStep([&] { oScreen.transferError(QStringLiteral("L'envoi a échoué.")); });
             } else {
                 // The path is refused first: the question follows.
-                oController.m_bSaveLocal = true;
+                oController.document().bSaveLocal = true;
                 auto pRefuse = whenShown<QFileDialog>(
                     [](QFileDialog* a_pDialog) { QTest::keyClick(a_pDialog, Qt::Key_Escape); });
                 runStep([&] { oScreen.show(); });
@@ -429,7 +430,7 @@ private:
             SessionQuitCounter oController;
             if (!vorntest::signInSession(m_oService, oController, kKeysLogin, kPassword))
                 return -2;
-            oController.m_lContacts << new VornEnlistmentContact("sans.compte@exemple.fr", false);
+            oController.document().lContacts << new VornEnlistmentContact("sans.compte@exemple.fr", false);
             m_oService.control("fail", {{"path", "/v1/printer/enlistmentuserkeys"}, {"status", 404}});
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
             VornAlternateSecurity* pScreen = nullptr;
@@ -454,22 +455,22 @@ private:
             VornPrinterController oController(oJob.folder.path(), oJob.base);
             oController.launch();
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
-            runStep([&oController] { oController.m_pWindow->close(); });
-            return oJob.filesLeft() == 0 && oController.m_bCancel;
+            runStep([&oController] { oController.window()->close(); });
+            return oJob.filesLeft() == 0 && oController.cancelled();
         }
         if (a_sQuestion == "manage quit") {
             VornManagerController oController(at("copie.vorn"), true);
             oController.launch();
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
-            runStep([&oController] { oController.m_pWindow->close(); });
-            return oController.m_bCancel;
+            runStep([&oController] { oController.window()->close(); });
+            return oController.cancelled();
         }
         if (a_sQuestion == "transfer quit") {
             VornTransferController oController({at("a.txt")});
             oController.launch();
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
-            runStep([&oController] { oController.m_pWindow->close(); });
-            return oController.m_bCancel;
+            runStep([&oController] { oController.window()->close(); });
+            return oController.cancelled();
         }
         if (a_sQuestion == "remove all recipients") {
             VornPrinterController oController(m_oFiles.path(), QStringLiteral("none"));
@@ -570,9 +571,9 @@ private:
         // The entries, as the sign-in reads them.
         bool bTooLarge = false;
         oController.getTransferSize(oController.m_lPaths, bTooLarge, oController.m_lEntries);
-        auto* pDetails = new VornTransferDetails(oController, oController.m_pWindow);
-        oController.m_pWindow->setScreen(pDetails);
-        QApplication::setActiveWindow(oController.m_pWindow);
+        auto* pDetails = new VornTransferDetails(oController, oController.window());
+        oController.window()->setScreen(pDetails);
+        QApplication::setActiveWindow(oController.window());
         const int nBefore = oController.m_lEntries.size();
         VornTransferDetailModel* pModel = pDetails->model();
         const QModelIndexList lFound = pModel->match(pModel->index(0, 0), Qt::DisplayRole, "b.txt (", 1,
@@ -602,7 +603,7 @@ private:
     static QWidget* openEditor(const QString& a_sEditor, EditorShown& a_rFixture, bool a_bChange)
     {
         VornPrinterController& oController = *a_rFixture.controller;
-        QApplication::setActiveWindow(oController.m_pWindow);
+        QApplication::setActiveWindow(oController.window());
         QWidget* pEditor = nullptr;
         QWidget* pControl = nullptr;
         if (a_sEditor == "watermark") {
@@ -619,11 +620,11 @@ private:
             pControl = pEditor->findChild<QWidget*>("backColorWhite");
         } else if (a_sEditor == "keywords") {
             oController.openTags();
-            pEditor = oController.m_pTagsScreen;
+            pEditor = vorntest::ControllerProbe::tagsScreen(oController);
             pControl = pEditor->findChild<QWidget*>("tagEnter");
         } else if (a_sEditor == "period") {
             oController.openPeriod();
-            pEditor = oController.m_pPeriodScreen;
+            pEditor = vorntest::ControllerProbe::periodScreen(oController);
             pControl = pEditor->findChild<QWidget*>("addBtn");
         } else if (a_sEditor == "quality") {
             oController.openQuality();
@@ -679,14 +680,14 @@ private:
         }
         // Back from the recipients screen with one typed there.
         oController.putOwnerFirst();
-        VornEnlistmentContact::getOwner(oController.m_lContacts)->m_lChildren
+        VornEnlistmentContact::getOwner(oController.document().lContacts)->m_lChildren
             << new VornEnlistmentContact("saisi@exemple.fr", false);
         auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
         QTest::keyClick(pList, a_sQuestion.startsWith("no ") ? Qt::Key_Up : Qt::Key_Down);
         QTest::keyClick(pList, Qt::Key_Return);
         if (!settled())
             return -2;
-        return !VornEnlistmentContact::findContact(oController.m_lContacts, "saisi@exemple.fr");
+        return !VornEnlistmentContact::findContact(oController.document().lContacts, "saisi@exemple.fr");
     }
 
     // The two questions of the profile dialog, which are pages of it.

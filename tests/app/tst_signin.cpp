@@ -17,6 +17,7 @@
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/vornlinepassword.h"
 
+#include "common/controllerprobe.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -91,20 +92,19 @@ protected:
         const QString sCode =
             m_pService->control("totp", {{"login", account().sLogin}, {"user", sPerson}}).value("code").toString();
         QString sError;
-        m_bSharedLoginAccepted = VornServices_SharedAccountLogin::callService(account(), sPerson, sCode, sError) == 0;
-        m_bSharedLoginPending = false;
+        answerSharedLogin(VornServices_SharedAccountLogin::callService(account(), sPerson, sCode, sError) == 0);
     }
 
     void runContentPasswordDialog() override
     {
         if (holdOpen())
             return;
-        const QByteArray oSalt = QByteArray::fromHex(m_sContentHashSalt.toLatin1());
+        const QByteArray oSalt = QByteArray::fromHex(document().sContentHashSalt.toLatin1());
         const QByteArray oPassword = m_sContentPassword.toUtf8();
         CryptoPP::SecByteBlock oDigest(32);
         CryptoPP::Scrypt().DeriveKey(oDigest, oDigest.size(), reinterpret_cast<const CryptoPP::byte*>(oPassword.data()),
                                      oPassword.size(), reinterpret_cast<const CryptoPP::byte*>(oSalt.data()),
-                                     oSalt.size(), CryptoPP::word64(m_nContentScryptCost), 8, 1);
+                                     oSalt.size(), CryptoPP::word64(document().nContentScryptCost), 8, 1);
         const QString sDigest =
             QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(oDigest.data()), 32).toHex().toUpper());
         QString sError;
@@ -112,7 +112,7 @@ protected:
             return;
         m_sContentPassword = QString::fromUtf8(oPassword);
         derivatePasswordKey();
-        m_bContentPasswordOk = true;
+        setContentPasswordOk(true);
     }
 };
 
@@ -149,10 +149,11 @@ private:
     {
         auto pController = std::make_unique<SignInController>();
         pController->m_pService = &m_oService;
-        pController->m_pWindow = new VornPrinterWindow(*pController, true);
-        pController->m_pLoginScreen = new VornPrinterLogin(*pController, pController->m_pWindow);
-        pController->m_pWindow->setScreen(pController->m_pLoginScreen);
-        pController->m_nValidationIntervalMs = 200;
+        vorntest::ControllerProbe::window(*pController) = new VornPrinterWindow(*pController, true);
+        vorntest::ControllerProbe::loginScreen(*pController) =
+            new VornPrinterLogin(*pController, pController->window());
+        pController->window()->setScreen(vorntest::ControllerProbe::loginScreen(*pController));
+        vorntest::ControllerProbe::validationIntervalMs(*pController) = 200;
         return pController;
     }
 
@@ -209,8 +210,9 @@ private slots:
         if (changeDuringWait) {
             // Two re-asks still see the pending validation, then the mail is "clicked".
             QTRY_VERIFY_WITH_TIMEOUT(identityRequests(sLogin) >= 3, kSignInMs);
-            QVERIFY(pController->m_pAccessPointScreen || pController->m_pAccountValScreen);
-            QVERIFY(pController->m_pLoginScreen->isHidden());
+            QVERIFY(vorntest::ControllerProbe::accessPointScreen(*pController)
+                || vorntest::ControllerProbe::accountValScreen(*pController));
+            QVERIFY(vorntest::ControllerProbe::loginScreen(*pController)->isHidden());
             m_oService.control("account", {{"login", sLogin}, {"device", "validated"}, {"identity_pending", false}});
         }
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count() + oErrors.count() + oCancelled.count(), 1, kSignInMs);
@@ -222,18 +224,19 @@ private slots:
         VornTasks::waitAll();
         QVERIFY(oPassword.wiped());
         if (account.contains("content_password")) {
-            QCOMPARE(pController->m_nSecurityMode, 1);
-            QVERIFY(pController->m_bContentPasswordOk);
-            QCOMPARE(pController->m_oPasswordIV.size(), size_t(12));
-            QCOMPARE(pController->m_oPasswordKey.size(), size_t(32));
+            QCOMPARE(pController->document().nSecurityMode, 1);
+            QVERIFY(pController->contentPasswordOk());
+            QCOMPARE(pController->document().oPasswordIV.size(), size_t(12));
+            QCOMPARE(pController->document().oPasswordKey.size(), size_t(32));
         }
         if (account.contains("shared_users")) {
             QVERIFY(pController->account().bSharedAccount);
-            QVERIFY(pController->m_bSharedLoginAccepted);
+            QVERIFY(vorntest::ControllerProbe::sharedLoginAccepted(*pController));
         }
         if (changeDuringWait) {
             // The waiting screen stays until the mode controller moves on.
-            QVERIFY(pController->m_pAccessPointScreen || pController->m_pAccountValScreen);
+            QVERIFY(vorntest::ControllerProbe::accessPointScreen(*pController)
+                || vorntest::ControllerProbe::accountValScreen(*pController));
         }
         VornTasks::waitAll();
     }
@@ -253,7 +256,7 @@ private slots:
         // The first request waits, so that the screen is surely gone before
         // the sign-in reads the password.
         m_oService.control("fail", {{"path", "/v1/"}, {"delay", 1}, {"times", 1}});
-        VornPrinterLogin* pScreen = pController->m_pLoginScreen;
+        VornPrinterLogin* pScreen = vorntest::ControllerProbe::loginScreen(*pController);
         pScreen->setConnexionMode(0, false);
         using vorntest::child;
         auto* pUsername = child<QLineEdit>(pScreen, "username");
@@ -263,7 +266,7 @@ private slots:
         QTest::keyClicks(pPassword, sTyped);
         QTest::mouseClick(child<QPushButton>(pScreen, "connectButton"), Qt::LeftButton);
         QCOMPARE(QByteArray(pPassword->getPwd()), QByteArray(sTyped.size(), '0'));
-        pController->m_pLoginScreen = nullptr;
+        vorntest::ControllerProbe::loginScreen(*pController) = nullptr;
         delete pScreen;
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, kSignInMs);
         VornTasks::waitAll();
@@ -310,12 +313,14 @@ private slots:
         QFETCH(QString, error);
         QCOMPARE((reachable ? oErrors : oLost).at(0).at(0).toString(), error);
         // Kept for the retry, back in the field, only when nothing refused it.
-        QCOMPARE(QByteArray(vorntest::child<VornLinePassword>(pController->m_pLoginScreen, "password")->getPwd()),
-                 reachable ? QByteArray() : kPassword.toUtf8());
+        QCOMPARE(QByteArray(
+                     vorntest::child<VornLinePassword>(vorntest::ControllerProbe::loginScreen(*pController), "password")
+                         ->getPwd()),
+            reachable ? QByteArray() : kPassword.toUtf8());
         QCOMPARE(oDone.count(), 0);
         QCOMPARE(oCancelled.count(), 0);
         QVERIFY(oPassword.wiped());
-        QVERIFY(!pController->m_pLoginScreen->isHidden());
+        QVERIFY(!vorntest::ControllerProbe::loginScreen(*pController)->isHidden());
         QVERIFY(!pController->account().oConfiguration.hasValue("Options_PeriodDuration", VornPrinterConfiguration::Service));
     }
 
@@ -327,7 +332,7 @@ private slots:
         {
             void saveProfile() override {}
         } oPlain;
-        oPlain.m_nValidationIntervalMs = 200;
+        vorntest::ControllerProbe::validationIntervalMs(oPlain) = 200;
         QSignalSpy oPlainCancelled(&oPlain, &VornController::authCancelled);
         auto pRefuse = vorntest::whenShown<VornAccessTwoFactorTOTP>(
             [](VornAccessTwoFactorTOTP* a_pDialog) { vorntest::click(a_pDialog, "cancelBtn"); }, kSignInMs);
@@ -350,11 +355,11 @@ private slots:
             auto pController = newController();
             QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
             if (!a_bManual)
-                pController->m_bOwnsPassword = true;
+                vorntest::ControllerProbe::ownsPassword(*pController) = true;
             pController->connectUser(a_sLogin, a_pPassword, a_bAuto, a_bManual);
             const bool bDone = QTest::qWaitFor([&] { return oDone.count() == 1; }, kSignInMs);
             VornTasks::waitAll();
-            return bDone && !pController->m_bOwnsPassword;
+            return bDone && !vorntest::ControllerProbe::ownsPassword(*pController);
         };
 
         // Typed, automatic connection on: login and enciphered password stored.
@@ -425,7 +430,7 @@ private slots:
         const QString sLogin = newAccount(account);
         auto pController = newController();
         pController->m_bNeverAnswer = true;
-        pController->m_nValidationIntervalMs = 10000;
+        vorntest::ControllerProbe::validationIntervalMs(*pController) = 10000;
         QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
         QSignalSpy oCancelled(pController.get(), &VornController::authCancelled);
         sPasswordBuffer oPassword(kPassword);
@@ -440,8 +445,8 @@ private slots:
         qint64 nQuitMs = -1;
         QTimer oPoll;
         QObject::connect(&oPoll, &QTimer::timeout, [&] {
-            const bool bWaiting = pController->m_bInDialog || pController->m_pAccessPointScreen
-                                  || pController->m_pAccountValScreen;
+            const bool bWaiting = pController->m_bInDialog || vorntest::ControllerProbe::accessPointScreen(*pController)
+                                  || vorntest::ControllerProbe::accountValScreen(*pController);
             if (!bWaiting)
                 return;
             oPoll.stop();

@@ -66,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
         OptionsAnswer(&oController, a_pData[0] % 3 == 2).readAnswer(sAnswer);
         break;
     }
-    qDeleteAll(oController.m_lContacts);
-    oController.m_lContacts.clear();
+    qDeleteAll(oController.document().lContacts);
+    oController.document().lContacts.clear();
     QList<VornEnlistmentContact*> lNone;
     oController.setPreviousContacts(lNone);
-    oController.m_sTitle.clear();
-    oController.m_oAesKey.CleanNew(0);
-    oController.m_oHmacKey.CleanNew(0);
+    oController.document().sTitle.clear();
+    oController.document().oAesKey.CleanNew(0);
+    oController.document().oHmacKey.CleanNew(0);
     return 0;
 }

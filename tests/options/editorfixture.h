@@ -7,6 +7,7 @@
 #include "app/vornprinterwindow.h"
 #include "protection/vornprintercontroller.h"
 #include "widgets/ksmessagebox.h"
+#include "common/controllerprobe.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,13 +31,13 @@ struct EditorFixture
     {
         kestrane::VornPrinterController::g_nStartPauseMs = 0;
         controller.reset(new kestrane::VornPrinterController(folder.path(), QStringLiteral("job")));
-        controller->m_pWindow = new kestrane::VornPrinterWindow(*controller, true);
-        previous = new QLabel(QStringLiteral("options"), controller->m_pWindow);
-        controller->m_pWindow->setScreen(previous);
-        controller->m_pWindow->show();
+        vorntest::ControllerProbe::window(*controller) = new kestrane::VornPrinterWindow(*controller, true);
+        previous = new QLabel(QStringLiteral("options"), controller->window());
+        controller->window()->setScreen(previous);
+        controller->window()->show();
     }
 
-    QWidget* current() const { return controller->m_pWindow->currentScreen; }
+    QWidget* current() const { return controller->window()->currentScreen; }
 };
 
 template <typename T>

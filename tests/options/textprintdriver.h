@@ -10,6 +10,7 @@
 #include "options/vornprinterprinttextwidget.h"
 #include "options/vornprintertextprint.h"
 #include "widgets/kshoverlabel.h"
+#include "common/controllerprobe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,10 +105,10 @@ struct TextPrintDriver : EditorDriver<AnsweredTextPrint>
     void open(int a_nPermission = 1)
     {
         kestrane::VornPrinterController& c = *fixture.controller;
-        c.m_pSavedScreen = fixture.current();
-        editor = new AnsweredTextPrint(c, a_nPermission, c.m_pWindow);
+        vorntest::ControllerProbe::savedScreen(c) = fixture.current();
+        editor = new AnsweredTextPrint(c, a_nPermission, c.window());
         c.m_pTextPrintScreen = editor;
-        c.m_pWindow->setScreen(editor);
+        c.window()->setScreen(editor);
     }
     kestrane::VornPrinterPrintTextWidget* preview() const
     {
@@ -123,10 +124,10 @@ struct InfoFilterDriver : EditorDriver<kestrane::VornPrinterInfoFilter>
     void open(int a_nPermission = 1)
     {
         kestrane::VornPrinterController& c = *fixture.controller;
-        c.m_pSavedScreen = fixture.current();
-        editor = new kestrane::VornPrinterInfoFilter(c, a_nPermission, c.m_pWindow);
+        vorntest::ControllerProbe::savedScreen(c) = fixture.current();
+        editor = new kestrane::VornPrinterInfoFilter(c, a_nPermission, c.window());
         c.m_pInfoFilterScreen = editor;
-        c.m_pWindow->setScreen(editor);
+        c.window()->setScreen(editor);
     }
     kestrane::VornPrinterInfoFilterWidget* preview() const
     {

@@ -255,7 +255,7 @@ private slots:
         InfoFilterDriver d;
         d.record() = vorntest::serviceOverlay(0);
         d.open();
-        QWidget* pWindow = d.fixture.controller->m_pWindow;
+        QWidget* pWindow = d.fixture.controller->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         auto* pModel = d.get<QComboBox>("model");

@@ -12,6 +12,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_reservedocumentid.h"
 
+#include "common/controllerprobe.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -158,10 +159,10 @@ private slots:
         QVERIFY(!oController.getInfoFilterProperties().Enabled);
 
         // The options step, in a window, opens the two editors.
-        oController.m_pWindow = new VornPrinterWindow(oController, true);
-        auto* pOptions = new QLabel(QStringLiteral("options"), oController.m_pWindow);
-        oController.m_pWindow->setScreen(pOptions);
-        oController.m_pWindow->show();
+        vorntest::ControllerProbe::window(oController) = new VornPrinterWindow(oController, true);
+        auto* pOptions = new QLabel(QStringLiteral("options"), oController.window());
+        oController.window()->setScreen(pOptions);
+        oController.window()->show();
 
         oController.openTextPrint();
         QPointer<VornPrinterTextPrint> pMentions = oController.m_pTextPrintScreen;
@@ -179,7 +180,7 @@ private slots:
         choose(pMentions, "tpDisposition", 1);
         press(pMentions, "tpPosRC");
         press(pMentions, "validateBtn");
-        QCOMPARE(oController.m_pWindow->currentScreen, pOptions);
+        QCOMPARE(oController.window()->currentScreen, pOptions);
 
         oController.openInfoFilter();
         QPointer<VornPrinterInfoFilter> pOverlay = oController.m_pInfoFilterScreen;
@@ -191,12 +192,12 @@ private slots:
         slide(pOverlay, "backOpacity", 40);
         slide(pOverlay, "textOpacity", 90);
         press(pOverlay, "validateBtn");
-        QCOMPARE(oController.m_pWindow->currentScreen, pOptions);
+        QCOMPARE(oController.window()->currentScreen, pOptions);
 
         // Recipients, reservation, their keys: then the sending.
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
-        oController.m_lContacts = {pOwner};
+        oController.document().lContacts = {pOwner};
         QCOMPARE(VornServices_ReserveDocumentID::callService(&oController), 0);
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(oController.alternateSecurity(pScreen));
@@ -211,7 +212,7 @@ private slots:
 
         // What the service holds, opened with the sender's key.
         const QJsonObject oDocument =
-            m_oService.control("declarations", {{"contentname", oController.m_sContentName}})
+            m_oService.control("declarations", {{"contentname", oController.document().sContentName}})
                 .value("document")
                 .toObject();
         const QJsonArray oDeclarations = oDocument.value("declarations").toArray();

@@ -4,6 +4,7 @@
 #include "widgets/ksmessageboxyn.h"
 #include "common/accessibleevents.h"
 #include "common/colours.h"
+#include "common/controllerprobe.h"
 #include "common/testsupport.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ class TestPeriodScreen : public QObject
         void open()
         {
             fixture.controller->openPeriod();
-            screen = fixture.controller->m_pPeriodScreen;
+            screen = vorntest::ControllerProbe::periodScreen(*fixture.controller);
             start = child<QDateTimeEdit>(screen, "startTime");
             end = child<QDateTimeEdit>(screen, "endTime");
             row = child<QWidget>(screen, "calendarContainer");
@@ -62,8 +63,8 @@ private slots:
         QVERIFY(s.row->isHidden());
         QVERIFY(s.add->isEnabled());
         s.press("validateButton");
-        QVERIFY(s.fixture.controller->m_oPeriodStart.isNull());
-        QVERIFY(s.fixture.controller->m_oPeriodEnd.isNull());
+        QVERIFY(s.fixture.controller->document().oPeriodStart.isNull());
+        QVERIFY(s.fixture.controller->document().oPeriodEnd.isNull());
         QCOMPARE(s.fixture.current(), s.fixture.previous);
         QTRY_VERIFY(s.screen.isNull());
     }
@@ -111,8 +112,8 @@ private slots:
         QCOMPARE(s.start->dateTime(), oStart);
 
         s.press("validateButton");
-        QCOMPARE(s.fixture.controller->m_oPeriodStart, oStart);
-        QCOMPARE(s.fixture.controller->m_oPeriodEnd, oStart.addDays(1));
+        QCOMPARE(s.fixture.controller->document().oPeriodStart, oStart);
+        QCOMPARE(s.fixture.controller->document().oPeriodEnd, oStart.addDays(1));
     }
 
     void startMovedPastEndRaisesEnd()
@@ -124,7 +125,7 @@ private slots:
         QCOMPARE(s.end->dateTime(), s.start->dateTime().addSecs(60));
         s.press("validateButton");
         const VornPrinterController& c = *s.fixture.controller;
-        QCOMPARE(c.m_oPeriodEnd, c.m_oPeriodStart.addSecs(60));
+        QCOMPARE(c.document().oPeriodEnd, c.document().oPeriodStart.addSecs(60));
     }
 
     void removedOrCancelled_data()
@@ -141,8 +142,8 @@ private slots:
         QFETCH(bool, keepsFormer);
         Screen s;
         const QDateTime oStart(QDate(2026, 3, 1), QTime(9, 30));
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(7);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(7);
         s.open();
         QVERIFY(!s.row->isHidden());
         QVERIFY(!s.add->isEnabled());
@@ -151,8 +152,8 @@ private slots:
         QVERIFY(s.add->isEnabled());
         s.press(closeButton.toLatin1().constData());
         QCOMPARE(s.fixture.current(), s.fixture.previous);
-        QCOMPARE(s.fixture.controller->m_oPeriodStart, keepsFormer ? oStart : QDateTime());
-        QCOMPARE(s.fixture.controller->m_oPeriodEnd, keepsFormer ? oStart.addDays(7) : QDateTime());
+        QCOMPARE(s.fixture.controller->document().oPeriodStart, keepsFormer ? oStart : QDateTime());
+        QCOMPARE(s.fixture.controller->document().oPeriodEnd, keepsFormer ? oStart.addDays(7) : QDateTime());
     }
 
     // Removed from the keyboard, the period's button goes and the focus goes
@@ -162,11 +163,11 @@ private slots:
     {
         Screen s;
         const QDateTime oStart(QDate(2026, 3, 1), QTime(9, 30));
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(7);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(7);
         s.open();
-        QApplication::setActiveWindow(s.fixture.controller->m_pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(s.fixture.controller->m_pWindow));
+        QApplication::setActiveWindow(s.fixture.controller->window());
+        QVERIFY(QTest::qWaitForWindowActive(s.fixture.controller->window()));
         auto* pRemove = child<QPushButton>(s.screen, "deleteBtn");
         pRemove->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pRemove, Qt::Key_Return);
@@ -174,8 +175,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(s.screen, "validateButton"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(s.fixture.current(), s.fixture.previous);
-        QVERIFY(s.fixture.controller->m_oPeriodStart.isNull());
-        QVERIFY(s.fixture.controller->m_oPeriodEnd.isNull());
+        QVERIFY(s.fixture.controller->document().oPeriodStart.isNull());
+        QVERIFY(s.fixture.controller->document().oPeriodEnd.isNull());
     }
 
     void cancelKeepsFormerAfterChanges()
@@ -185,7 +186,7 @@ private slots:
         click(s.add);
         Screen::stepDays(s.end, 2);
         s.press("backButton");
-        QVERIFY(s.fixture.controller->m_oPeriodStart.isNull());
+        QVERIFY(s.fixture.controller->document().oPeriodStart.isNull());
         QCOMPARE(s.fixture.current(), s.fixture.previous);
     }
 
@@ -193,8 +194,8 @@ private slots:
     {
         Screen s;
         const QDateTime oStart = QDateTime::currentDateTime().addDays(-10);
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(20);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(20);
         s.open();
         QCOMPARE(s.start->dateTime(), oStart);
         QCOMPARE(s.end->dateTime(), oStart.addDays(20));
@@ -203,8 +204,8 @@ private slots:
         QCOMPARE(s.start->dateTime(), oStart.addDays(-1));
         QCOMPARE(s.end->minimumDateTime(), oStart.addDays(-1).addSecs(60));
         s.press("validateButton");
-        QCOMPARE(s.fixture.controller->m_oPeriodStart, oStart.addDays(-1));
-        QCOMPARE(s.fixture.controller->m_oPeriodEnd, oStart.addDays(20));
+        QCOMPARE(s.fixture.controller->document().oPeriodStart, oStart.addDays(-1));
+        QCOMPARE(s.fixture.controller->document().oPeriodEnd, oStart.addDays(20));
     }
 
     // Hours as each language writes them: "22h31" only in French.
@@ -225,8 +226,8 @@ private slots:
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         Screen s;
         const QDateTime oStart(QDate(2027, 7, 14), QTime(22, 31));
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(2);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(2);
         s.open();
         QCoreApplication::removeTranslator(&oTranslator);
         QCOMPARE(s.start->text(), shown);
@@ -247,15 +248,15 @@ private slots:
         QFETCH(int, endSteps);
         Screen s;
         const QDateTime oStart(QDate(2030, 5, 10), QTime(8, 0));
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(storedEndDays);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(storedEndDays);
         s.open();
         Screen::stepDays(s.end, endSteps);
         vorntest::MessageCatcher oMessages;
         s.press("validateButton");
         const VornPrinterController& c = *s.fixture.controller;
-        QCOMPARE(c.m_oPeriodStart, oStart);
-        QVERIFY2(c.m_oPeriodEnd >= oStart.addSecs(60), qPrintable(c.m_oPeriodEnd.toString()));
+        QCOMPARE(c.document().oPeriodStart, oStart);
+        QVERIFY2(c.document().oPeriodEnd >= oStart.addSecs(60), qPrintable(c.document().oPeriodEnd.toString()));
     }
 
     // Escape while the help shows closes the help only: the editor and the
@@ -303,8 +304,8 @@ private slots:
         Screen s;
         s.open();
         QCoreApplication::removeTranslator(&oTranslator);
-        QApplication::setActiveWindow(s.fixture.controller->m_pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(s.fixture.controller->m_pWindow));
+        QApplication::setActiveWindow(s.fixture.controller->window());
+        QVERIFY(QTest::qWaitForWindowActive(s.fixture.controller->window()));
         // What had the focus and is not shown: nothing a reader can reach.
         const auto hiddenFocus = [&oEvents] {
             QStringList lHidden;
@@ -327,8 +328,8 @@ private slots:
         // A stored period, and the date changed from the keys: the value
         // says what the field shows.
         const QDateTime oStart(QDate(2027, 7, 14), QTime(22, 31));
-        s.fixture.controller->m_oPeriodStart = oStart;
-        s.fixture.controller->m_oPeriodEnd = oStart.addDays(2);
+        s.fixture.controller->document().oPeriodStart = oStart;
+        s.fixture.controller->document().oPeriodEnd = oStart.addDays(2);
         s.press("backButton");
         if (!language.isEmpty())
             QCoreApplication::installTranslator(&oTranslator);

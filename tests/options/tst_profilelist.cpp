@@ -22,6 +22,7 @@
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
 #include "common/colours.h"
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
@@ -149,10 +150,10 @@ private:
         vorntest::SessionController oSaver;
         if (!vorntest::signInSession(m_oService, oSaver, kLogin, kPassword))
             return false;
-        oSaver.m_bPrintable = true;
-        oSaver.m_bDownloadable = true;
+        oSaver.document().bPrintable = true;
+        oSaver.document().bDownloadable = true;
         for (int i = 0; i < a_lMembers.size(); ++i)
-            oSaver.m_lContacts << new VornEnlistmentContact(a_lMembers.at(i), 11 + i, i == 0);
+            oSaver.document().lContacts << new VornEnlistmentContact(a_lMembers.at(i), 11 + i, i == 0);
         return VornServices_SaveProfile::callService(&oSaver, a_sName, true) == 0;
     }
 
@@ -173,7 +174,7 @@ private:
             pEntry->m_nSize = 10;
             pController->m_lEntries << pEntry;
             pController->m_nFileCount = 1;
-            pController->m_sTitle = "Rapport";
+            pController->document().sTitle = "Rapport";
             m_pController = std::move(pController);
         }
         VornController& c = *m_pController;
@@ -186,12 +187,12 @@ private:
             m_pStep = pPrint->m_pSelectFileScreen;
         } else {
             auto* pTransfer = static_cast<VornTransferController*>(&c);
-            pTransfer->m_pSelectFileScreen = new VornTransferSelectFile(*pTransfer, pTransfer->m_pWindow);
-            pTransfer->m_pWindow->setScreen(pTransfer->m_pSelectFileScreen);
+            pTransfer->m_pSelectFileScreen = new VornTransferSelectFile(*pTransfer, pTransfer->window());
+            pTransfer->window()->setScreen(pTransfer->m_pSelectFileScreen);
             m_pStep = pTransfer->m_pSelectFileScreen;
         }
         c.putOwnerFirst();
-        QWidget* pWindow = c.m_pWindow;
+        QWidget* pWindow = c.window();
         pWindow->show();
         QApplication::setActiveWindow(pWindow);
         if (!m_pStep || !QTest::qWaitForWindowActive(pWindow))
@@ -206,7 +207,7 @@ private:
     void typeRecipient()
     {
         m_pController->putOwnerFirst();
-        VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_pController->m_lContacts);
+        VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_pController->document().lContacts);
         pOwner->m_lChildren << new VornEnlistmentContact(kTyped, false);
     }
 
@@ -329,7 +330,7 @@ private slots:
         Asked oAsked;
         {
             auto pWatch = answerWith(answerKeys, oAsked);
-            strike(m_pController->m_pWindow, keys);
+            strike(m_pController->window(), keys);
             QVERIFY(settled());
         }
         QCOMPARE(oAsked.count, int(asked));
@@ -339,7 +340,7 @@ private slots:
             QCOMPARE(oAsked.focus, QString("no"));
         }
         QCOMPARE(m_pController->profileID(), profile.isEmpty() ? -1 : idOf(profile));
-        QCOMPARE(::recipients(m_pController->m_lContacts), recipients);
+        QCOMPARE(::recipients(m_pController->document().lContacts), recipients);
         // The list shows the profile applied, once the keys are done with it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(m_pCombo->currentText(), profile);
@@ -394,7 +395,7 @@ private slots:
             QVERIFY(toTheList());
         QVERIFY(vorntest::handlePostedEvents());
         vorntest::AccessibleEvents oEvents;
-        strike(m_pController->m_pWindow, keys);
+        strike(m_pController->window(), keys);
         QVERIFY(vorntest::handlePostedEvents());
         // Said once the focus has landed, after the program's own turn.
         QTRY_COMPARE(oEvents.announcements(), said);
@@ -463,10 +464,10 @@ private slots:
         QTRY_VERIFY(!pView->isVisible());
         QCOMPARE(oAsked.count, int(how != "Escape"));
         QCOMPARE(m_pController->profileID(), profile.isEmpty() ? -1 : idOf("Equipe"));
-        QCOMPARE(::recipients(m_pController->m_lContacts).contains(kTyped), profile.isEmpty());
+        QCOMPARE(::recipients(m_pController->document().lContacts).contains(kTyped), profile.isEmpty());
         // The window keeps the list as its control with the keyboard (the
         // offscreen platform gives no window the keyboard back after a popup).
-        QTRY_COMPARE(m_pController->m_pWindow->focusWidget(), m_pCombo);
+        QTRY_COMPARE(m_pController->window()->focusWidget(), m_pCombo);
         QTest::keyClick(m_pCombo, Qt::Key_Tab);
         QCOMPARE(m_pCombo->currentText(), profile);
     }
@@ -519,7 +520,7 @@ private slots:
         QFETCH(QString, keys);
         QVERIFY(showStep(screen));
         QVERIFY(toTheList());
-        QWidget* pWindow = m_pController->m_pWindow;
+        QWidget* pWindow = m_pController->window();
         strike(pWindow, keys);
         QVERIFY(vorntest::handlePostedEvents());
         QVERIFY(settled());
@@ -588,19 +589,19 @@ private slots:
         QFETCH(bool, chosen);
         QVERIFY(showStep("print"));
         QVERIFY(toTheList());
-        m_pController->m_bPrintable = !m_pController->m_bPrintable;
-        m_pController->m_bRightsChosen = chosen;
-        const bool bMine = m_pController->m_bPrintable;
+        m_pController->document().bPrintable = !m_pController->document().bPrintable;
+        m_pController->document().bRightsChosen = chosen;
+        const bool bMine = m_pController->document().bPrintable;
         Asked oAsked;
         {
             auto pWatch = answerWith("Return", oAsked);
-            strike(m_pController->m_pWindow, "Down Return");
+            strike(m_pController->window(), "Down Return");
             QVERIFY(settled());
         }
         QCOMPARE(oAsked.count, int(chosen));
         QCOMPARE(m_pController->profileID(), chosen ? -1 : idOf("Equipe"));
         if (chosen)
-            QCOMPARE(m_pController->m_bPrintable, bMine);
+            QCOMPARE(m_pController->document().bPrintable, bMine);
     }
 
     // Print options set by hand count as much as a recipient: picking a
@@ -677,7 +678,7 @@ private slots:
         Asked oAsked;
         {
             auto pWatch = answerWith(answerKeys, oAsked);
-            strike(c.m_pWindow, keys);
+            strike(c.window(), keys);
             QVERIFY(settled());
         }
         QCOMPARE(oAsked.count, 1);
@@ -691,7 +692,7 @@ private slots:
         QVERIFY(c.getPrintTextProperties() == (kept ? oMyMentions : oMentions));
         QVERIFY(c.getInfoFilterProperties() == (kept ? oMyOverlay : oOverlay));
         QCOMPARE(c.m_nImageResolution, kept ? nMyQuality : nQuality);
-        QCOMPARE(::recipients(c.m_lContacts).contains(kTyped), kept && option.contains("recipient"));
+        QCOMPARE(::recipients(c.document().lContacts).contains(kTyped), kept && option.contains("recipient"));
     }
 
     // The wheel over the closed list, with or without its keys, changes
@@ -744,7 +745,7 @@ private slots:
         QCOMPARE(m_pCombo->currentText(), sShown);
         QCOMPARE(m_pController->profileID(), nApplied);
         QVERIFY(!m_pCombo->view()->isVisible());
-        QVERIFY(::recipients(m_pController->m_lContacts).contains(kTyped));
+        QVERIFY(::recipients(m_pController->document().lContacts).contains(kTyped));
     }
 
     // A profile that the list no longer holds (gone from the service since
@@ -757,16 +758,16 @@ private slots:
         VornController& c = *pTransfer;
         QVERIFY(vorntest::signInSession(m_oService, c, kLogin, kPassword));
         QVERIFY(VornServices_UserConfiguration::load(c.account(), m_oService.baseUrl(), {}).isTaken());
-        c.m_pProfile = new VornPrinterProfile("Ancien", 4242);
-        c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
+        vorntest::ControllerProbe::profile(c) = new VornPrinterProfile("Ancien", 4242);
+        c.document().lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
         VornTransferController& oTransfer = *pTransfer;
-        oTransfer.m_pSelectFileScreen = new VornTransferSelectFile(oTransfer, c.m_pWindow);
-        c.m_pWindow->setScreen(oTransfer.m_pSelectFileScreen);
+        oTransfer.m_pSelectFileScreen = new VornTransferSelectFile(oTransfer, c.window());
+        c.window()->setScreen(oTransfer.m_pSelectFileScreen);
         auto* pCombo = oTransfer.m_pSelectFileScreen->findChild<QComboBox*>("profiles");
         QCOMPARE(c.profileID(), -1);
         QCOMPARE(pCombo->currentIndex(), -1);
         QCOMPARE(pCombo->findText("Aucun profil"), -1);
-        QCOMPARE(::recipients(c.m_lContacts), QStringList{"ann@vornfiles.test"});
+        QCOMPARE(::recipients(c.document().lContacts), QStringList{"ann@vornfiles.test"});
     }
 
     // Deleting the applied profile removes it from the service and the list;
@@ -789,8 +790,8 @@ private slots:
         QVERIFY(applyByKeys("Equipe"));
         // The profile's two below the sender, and one typed after.
         typeRecipient();
-        QCOMPARE(recordCount(m_pController->m_lContacts), 4);
-        const bool bPrintable = m_pController->m_bPrintable;
+        QCOMPARE(recordCount(m_pController->document().lContacts), 4);
+        const bool bPrintable = m_pController->document().bPrintable;
 
         auto* pDelete = m_pStep->findChild<QPushButton*>("deleteProfile");
         QVERIFY(pDelete->isVisible());
@@ -813,10 +814,10 @@ private slots:
         QCOMPARE(m_pCombo->currentIndex(), -1);
         QVERIFY(!pDelete->isVisible());
         QCOMPARE(m_pController->profileID(), -1);
-        QCOMPARE(recordCount(m_pController->m_lContacts), 4);
-        QCOMPARE(::recipients(m_pController->m_lContacts),
+        QCOMPARE(recordCount(m_pController->document().lContacts), 4);
+        QCOMPARE(::recipients(m_pController->document().lContacts),
                  QStringList({"ann@vornfiles.test", "bob@vornfiles.test", kTyped}));
-        QCOMPARE(m_pController->m_bPrintable, bPrintable);
+        QCOMPARE(m_pController->document().bPrintable, bPrintable);
     }
 
     // The question before a deletion names the profile, in each language.

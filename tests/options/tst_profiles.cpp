@@ -21,6 +21,7 @@
 #include "webservice/vornservices_useridentity.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
@@ -113,9 +114,9 @@ private:
     {
         VornPrinterController& c = controller();
         c.resetConfiguration();
-        c.m_bPrintable = a_bPrintable;
-        c.m_bDownloadable = true;
-        c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true)
+        c.document().bPrintable = a_bPrintable;
+        c.document().bDownloadable = true;
+        c.document().lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true)
                       << new VornEnlistmentContact("bob@vornfiles.test", 12, false);
         c.getWatermarkProperties().Text = QString::fromUtf8("Secret été");
         c.getWatermarkProperties().TextSize = 40;
@@ -188,7 +189,7 @@ private slots:
                  QJsonValue(2));
 
         // The same name again: the question; ANNULER goes back to the name.
-        c.m_bPrintable = true;
+        c.document().bPrintable = true;
         {
             VornSaveProfile oDialog(c, nullptr);
             typeAndSave(oDialog, sName, true);
@@ -219,7 +220,7 @@ private slots:
         const int nId = c.account().oConfiguration.getProfiles().value(sName).first;
         QVERIFY(nId > 0);
         c.resetConfiguration();
-        c.m_lContacts << new VornEnlistmentContact("zoe@vornfiles.test", 99, false);
+        c.document().lContacts << new VornEnlistmentContact("zoe@vornfiles.test", 99, false);
         c.getWatermarkProperties().Text = "autre";
         c.getPrintTextProperties().Align = 0;
         c.getInfoFilterProperties().BackColor = 5;
@@ -227,9 +228,9 @@ private slots:
         c.loadProfileThread(sName, nId);
         QCOMPARE(oLoaded.count(), 1);
         QCOMPARE(c.profileID(), nId);
-        QCOMPARE(names(c.m_lContacts), QStringList({"ann@vornfiles.test/11/add", "bob@vornfiles.test/12/-"}));
-        QVERIFY(c.m_bPrintable);
-        QVERIFY(c.m_bDownloadable);
+        QCOMPARE(names(c.document().lContacts), QStringList({"ann@vornfiles.test/11/add", "bob@vornfiles.test/12/-"}));
+        QVERIFY(c.document().bPrintable);
+        QVERIFY(c.document().bDownloadable);
         QCOMPARE(c.getWatermarkProperties().Text, QString::fromUtf8("Secret été"));
         QCOMPARE(c.getWatermarkProperties().TextSize, 40);
         QCOMPARE(c.getPrintTextProperties().Align, 2);
@@ -238,14 +239,14 @@ private slots:
         QCOMPARE(c.getInfoFilterProperties().BackColor, -16777216);
 
         // The same profile again changes nothing; no profile drops it.
-        c.m_bPrintable = false;
+        c.document().bPrintable = false;
         c.loadProfileThread(sName, nId);
         QCOMPARE(oLoaded.count(), 2);
-        QVERIFY(!c.m_bPrintable);
+        QVERIFY(!c.document().bPrintable);
         c.loadProfileThread(QString(), -1);
         QCOMPARE(oLoaded.count(), 3);
         QCOMPARE(c.profileID(), -1);
-        QVERIFY(c.m_lContacts.isEmpty());
+        QVERIFY(c.document().lContacts.isEmpty());
 
         // A profile that the service does not know: reported, nothing changed.
         QSignalSpy oLoadError(&c, &VornController::loadProfileError);
@@ -570,9 +571,9 @@ private slots:
         VornPrinterController& c = controller();
         if (!c.account().oConfiguration.getProfiles().contains("Table")) {
             c.resetConfiguration();
-            c.m_bPrintable = true;
-            c.m_bDownloadable = true;
-            c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
+            c.document().bPrintable = true;
+            c.document().bDownloadable = true;
+            c.document().lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
             c.getWatermarkProperties().Text = "Profil";
             c.getWatermarkProperties().TextSize = 30;
             c.getPrintTextProperties().Align = 3;
@@ -585,8 +586,8 @@ private slots:
             QVERIFY(loadConfiguration());
         }
         c.resetConfiguration();
-        c.m_bPrintable = false;
-        c.m_bDownloadable = false;
+        c.document().bPrintable = false;
+        c.document().bDownloadable = false;
         c.getWatermarkProperties().Text = "courant";
         c.getWatermarkProperties().TextSize = 21;
         c.getPrintTextProperties().Align = 1;
@@ -626,7 +627,7 @@ private slots:
     void savedFromTheWindowButton()
     {
         VornPrinterController& c = controller();
-        if (!c.m_pWindow)
+        if (!c.window())
             c.launch();
         setCurrentOptions(true);
         emit c.saveProfileVisible(true);
@@ -637,7 +638,7 @@ private slots:
             typeText(a_pDialog->findChild<QLineEdit*>("profileName"), QString::fromUtf8("Fenêtre"));
             QTest::mouseClick(a_pDialog->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
         });
-        QTest::mouseClick(c.m_pWindow->findChild<QPushButton*>("saveProfile"), Qt::LeftButton);
+        QTest::mouseClick(c.window()->findChild<QPushButton*>("saveProfile"), Qt::LeftButton);
         QVERIFY(*pWatch);
         QCOMPARE(oShow.count(), 1);
         QCOMPARE(oHide.count(), 1);
@@ -659,12 +660,12 @@ private slots:
     {
         QFETCH(int, key);
         VornPrinterController& c = controller();
-        if (!c.m_pWindow)
+        if (!c.window())
             c.launch();
         // The header's controls show on the wizard's steps.
         emit c.disconnectVisible(true);
         emit c.saveProfileVisible(true);
-        QWidget* pWindow = c.m_pWindow;
+        QWidget* pWindow = c.window();
         pWindow->show();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
@@ -748,9 +749,9 @@ private slots:
     void signingOutDropsTheProfile()
     {
         VornPrinterController& c = controller();
-        c.m_pProfile = new VornPrinterProfile("P", 77);
+        vorntest::ControllerProbe::profile(c) = new VornPrinterProfile("P", 77);
         QCOMPARE(c.profileID(), 77);
-        if (!c.m_pWindow)
+        if (!c.window())
             c.launch();
         c.showLoginAfterSignOut();
         QCOMPARE(c.profileID(), -1);

@@ -3,6 +3,7 @@
 
 #include "editorfixture.h"
 #include "common/accessibleevents.h"
+#include "common/controllerprobe.h"
 #include "common/testsupport.h"
 #include "widgets/ksmessageboxyn.h"
 
@@ -30,7 +31,7 @@ class TestTagsScreen : public QObject
         void open()
         {
             fixture.controller->openTags();
-            screen = fixture.controller->m_pTagsScreen;
+            screen = vorntest::ControllerProbe::tagsScreen(*fixture.controller);
             entry = child<QLineEdit>(screen, "tagEnter");
             list = child<QListWidget>(screen, "tagList");
         }
@@ -66,14 +67,14 @@ private slots:
     void opensWithControllerKeywords()
     {
         Screen s;
-        s.fixture.controller->m_lTags = QStringList{"alpha", "beta", "alpha"};
+        s.fixture.controller->document().lTags = QStringList{"alpha", "beta", "alpha"};
         s.open();
         QCOMPARE(s.rows(), QStringList({"alpha", "beta"}));
         s.remove(0);
         QCOMPARE(s.rows(), QStringList{"beta"});
         // ANNULER leaves the controller's list as it was.
         click(child<QPushButton>(s.screen, "backButton"));
-        QCOMPARE(s.fixture.controller->m_lTags, QStringList({"alpha", "beta", "alpha"}));
+        QCOMPARE(s.fixture.controller->document().lTags, QStringList({"alpha", "beta", "alpha"}));
         QCOMPARE(s.fixture.current(), s.fixture.previous);
         QTRY_VERIFY(s.screen.isNull());
     }
@@ -81,7 +82,7 @@ private slots:
     void addAndSave()
     {
         Screen s;
-        s.fixture.controller->m_lTags = QStringList{"alpha"};
+        s.fixture.controller->document().lTags = QStringList{"alpha"};
         s.open();
         s.type("Budget", true);
         QVERIFY(s.entry->text().isEmpty());
@@ -92,7 +93,7 @@ private slots:
         s.type("", true);       // nothing is not
         QCOMPARE(s.rows(), QStringList({"alpha", "Budget", "Alpha", "   "}));
         click(child<QPushButton>(s.screen, "validateButton"));
-        QCOMPARE(s.fixture.controller->m_lTags, QStringList({"alpha", "Budget", "Alpha", "   "}));
+        QCOMPARE(s.fixture.controller->document().lTags, QStringList({"alpha", "Budget", "Alpha", "   "}));
         QCOMPARE(s.fixture.current(), s.fixture.previous);
     }
 
@@ -119,7 +120,7 @@ private slots:
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         vorntest::AccessibleEvents oEvents;
         Screen s;
-        s.fixture.controller->m_lTags = QStringList{"alpha"};
+        s.fixture.controller->document().lTags = QStringList{"alpha"};
         s.open();
         s.type("Budget", true);
         s.type("alpha", false);
@@ -139,7 +140,7 @@ private slots:
     void typedKeywordIsAskedAbout()
     {
         Screen s;
-        s.fixture.controller->m_lTags = QStringList{"alpha"};
+        s.fixture.controller->document().lTags = QStringList{"alpha"};
         s.open();
         s.entry->setFocus();
         QTest::keyClicks(s.entry, "Budget");
@@ -162,18 +163,18 @@ private slots:
         QCOMPARE(s.fixture.current(), s.screen.data());
         QCOMPARE(s.entry->text(), QString("Budget"));
         QCOMPARE(QApplication::focusWidget(), s.entry);
-        QCOMPARE(s.fixture.controller->m_lTags, QStringList{"alpha"});
+        QCOMPARE(s.fixture.controller->document().lTags, QStringList{"alpha"});
 
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         click(child<QPushButton>(s.screen, "validateButton"));
         QCOMPARE(s.fixture.current(), s.fixture.previous);
-        QCOMPARE(s.fixture.controller->m_lTags, QStringList{"alpha"});
+        QCOMPARE(s.fixture.controller->document().lTags, QStringList{"alpha"});
     }
 
     void deletingEveryRowLeavesNoKeywords()
     {
         Screen s;
-        s.fixture.controller->m_lTags = QStringList{"a", "b", "c"};
+        s.fixture.controller->document().lTags = QStringList{"a", "b", "c"};
         s.open();
         s.remove(1);
         QCOMPARE(s.rows(), QStringList({"a", "c"}));
@@ -181,14 +182,14 @@ private slots:
         s.remove(0);
         QCOMPARE(s.list->count(), 0);
         click(child<QPushButton>(s.screen, "validateButton"));
-        QVERIFY(s.fixture.controller->m_lTags.isEmpty());
+        QVERIFY(s.fixture.controller->document().lTags.isEmpty());
     }
 
     void typedKeywordsStopAt64Characters()
     {
         Screen s;
         const QString sLong = QString(70, QLatin1Char('k'));
-        s.fixture.controller->m_lTags = QStringList{sLong};
+        s.fixture.controller->document().lTags = QStringList{sLong};
         s.open();
         s.type(QString(70, QLatin1Char('x')), true);
         // The controller's own keywords are not cut.

@@ -7,6 +7,7 @@
 
 #include "options/vornprinterwatermark.h"
 #include "options/vornprinterwatermarkwidget.h"
+#include "common/controllerprobe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,10 +47,10 @@ struct WatermarkDriver
     void open(int a_nPermission = 1)
     {
         kestrane::VornPrinterController& c = *fixture.controller;
-        c.m_pSavedScreen = fixture.current();
-        editor = new AnsweredWatermark(c, a_nPermission, c.m_pWindow);
+        vorntest::ControllerProbe::savedScreen(c) = fixture.current();
+        editor = new AnsweredWatermark(c, a_nPermission, c.window());
         c.m_pWatermarkScreen = editor;
-        c.m_pWindow->setScreen(editor);
+        c.window()->setScreen(editor);
     }
 
     template <typename T>

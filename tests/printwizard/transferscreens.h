@@ -31,11 +31,11 @@ inline QWidget* showTransferScreen(const QString& a_sScreen, const QTemporaryDir
         return nullptr;
     a_rTransfer.reset(new VornTransferController({sFile}));
     VornTransferController& oTransfer = *a_rTransfer;
-    oTransfer.m_sTitle = QStringLiteral("rapport");
+    oTransfer.document().sTitle = QStringLiteral("rapport");
     // The success page: nothing left to build.
     oTransfer.m_bDone = a_sScreen == "transfer done";
     oTransfer.launch();
-    QWidget* pWindow = oTransfer.m_pWindow;
+    QWidget* pWindow = oTransfer.window();
     QWidget* pPage = nullptr;
     if (a_sScreen == "transfer presentation")
         pPage = new VornTransferPres(oTransfer, pWindow);
@@ -47,7 +47,7 @@ inline QWidget* showTransferScreen(const QString& a_sScreen, const QTemporaryDir
         pPage = new VornTransferEnlistment(oTransfer, pWindow);
     else
         pPage = new VornTransferOutput(oTransfer, pWindow);
-    oTransfer.m_pWindow->setScreen(pPage);
+    oTransfer.window()->setScreen(pPage);
     if (auto* pOutput = qobject_cast<VornTransferOutput*>(pPage))
         pOutput->transferDone();
     return pPage;

@@ -16,6 +16,7 @@
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/accessibleevents.h"
+#include "common/controllerprobe.h"
 #include "common/signedinsession.h"
 #include "common/unanswereddialogs.h"
 
@@ -82,7 +83,7 @@ QJsonObject everyOption()
 
 QWidget* screen(VornPrinterController& a_oController)
 {
-    return a_oController.m_pWindow->currentScreen;
+    return a_oController.window()->currentScreen;
 }
 
 QLabel* band(QWidget* a_pScreen, const QString& a_sText)
@@ -138,7 +139,7 @@ private:
         auto pController = atDocumentStep(a_oJob, a_sLogin);
         if (!pController)
             return nullptr;
-        QWidget* pWindow = pController->m_pWindow;
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         return QTest::qWaitForWindowActive(pWindow) ? std::move(pController) : nullptr;
     }
@@ -179,8 +180,8 @@ private:
         return save([&c] { c.openWatermark(); return c.m_pWatermarkScreen; }, "validateBtn")
                && save([&c] { c.openTextPrint(); return c.m_pTextPrintScreen; }, "validateBtn")
                && save([&c] { c.openInfoFilter(); return c.m_pInfoFilterScreen; }, "validateBtn")
-               && save([&c] { c.openPeriod(); return c.m_pPeriodScreen; }, "validateButton")
-               && save([&c] { c.openTags(); return c.m_pTagsScreen; }, "validateButton");
+               && save([&c] { c.openPeriod(); return vorntest::ControllerProbe::periodScreen(c); }, "validateButton")
+               && save([&c] { c.openTags(); return vorntest::ControllerProbe::tagsScreen(c); }, "validateButton");
     }
 
     // On their screens, by the keys: the period's end moved by two days (on
@@ -191,9 +192,9 @@ private:
         WizardController& c = a_oController;
         QWidget* pBack = screen(c);
         if (a_sWhat.contains("period")) {
-            const QDateTime oEnd = c.m_oPeriodEnd;
+            const QDateTime oEnd = c.document().oPeriodEnd;
             c.openPeriod();
-            auto* pEnd = child<QDateTimeEdit>(c.m_pPeriodScreen, "endTime");
+            auto* pEnd = child<QDateTimeEdit>(vorntest::ControllerProbe::periodScreen(c), "endTime");
             if (!pEnd || !pEnd->isVisible())
                 return false;
             pEnd->setFocus(Qt::TabFocusReason);
@@ -201,18 +202,20 @@ private:
             const int nDays = oEnd.date().day() <= 20 ? 2 : -2;
             for (int i = 0; i < 2; ++i)
                 QTest::keyClick(pEnd, nDays > 0 ? Qt::Key_Up : Qt::Key_Down);
-            if (!clickOn(c.m_pPeriodScreen, "validateButton") || c.m_oPeriodEnd != oEnd.addDays(nDays))
+            if (!clickOn(vorntest::ControllerProbe::periodScreen(c), "validateButton")
+                || c.document().oPeriodEnd != oEnd.addDays(nDays))
                 return false;
         }
         if (a_sWhat.contains("keywords")) {
             c.openTags();
-            auto* pField = child<QLineEdit>(c.m_pTagsScreen, "tagEnter");
+            auto* pField = child<QLineEdit>(vorntest::ControllerProbe::tagsScreen(c), "tagEnter");
             if (!pField)
                 return false;
             pField->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(pField, "budget");
             QTest::keyClick(pField, Qt::Key_Return);
-            if (!clickOn(c.m_pTagsScreen, "validateButton") || c.m_lTags != QStringList{"budget"})
+            if (!clickOn(vorntest::ControllerProbe::tagsScreen(c), "validateButton")
+                || c.document().lTags != QStringList{"budget"})
                 return false;
         }
         return screen(c) == pBack;
@@ -354,7 +357,7 @@ private slots:
         auto pController = atDocumentStep(oJob, kOwner);
         QVERIFY(pController);
         // The document already chosen for update is selected when the list comes.
-        pController->m_sContentName = m_mNames.value("1.0");
+        pController->document().sContentName = m_mNames.value("1.0");
         QTableWidget* pTable = openPicker(*pController);
         QVERIFY(pTable);
         QWidget* pPicker = screen(*pController);
@@ -425,10 +428,10 @@ private slots:
         const QString sCreated = pTable->item(nRow, 2)->text();
         QVERIFY(!sCreated.isEmpty());
         QVERIFY(clickOn(pPicker, "validateBtn"));
-        QCOMPARE(pController->m_sContentName, m_mNames.value("2.0"));
-        QCOMPARE(pController->m_sVersion, QString("2.0"));
+        QCOMPARE(pController->document().sContentName, m_mNames.value("2.0"));
+        QCOMPARE(pController->document().sVersion, QString("2.0"));
         QCOMPARE(pController->m_sExistingDocumentName, QString("Contrat"));
-        QCOMPARE(pController->m_sTitle, QString("Contrat"));
+        QCOMPARE(pController->document().sTitle, QString("Contrat"));
         QCOMPARE(pController->m_sExistingDocumentCreation, sCreated);
         auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(*pController));
         QVERIFY(pStep);
@@ -448,7 +451,7 @@ private slots:
         PrintJob oJob; // titled "Rapport annuel": the contract is filtered out
         auto pController = atDocumentStep(oJob, kOwner);
         QVERIFY(pController);
-        pController->m_sContentName.clear();
+        pController->document().sContentName.clear();
         QTableWidget* pTable = openPicker(*pController);
         QVERIFY(pTable);
         QWidget* pPicker = screen(*pController);
@@ -456,7 +459,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pTable->isEnabled(), 20000);
         QVERIFY(pTable->selectedItems().isEmpty());
         QVERIFY(!pConfirm->isEnabled());
-        QWidget* pWindow = pController->m_pWindow;
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         child<QWidget>(pPicker, "filter")->setFocus(Qt::TabFocusReason);
@@ -477,7 +480,7 @@ private slots:
         QCOMPARE(pTable->selectionModel()->selectedRows().first().row(), nSecond);
         const QString sChosen = pTable->item(nSecond, 0)->data(Qt::UserRole).toString();
         QTest::keyClick(pTable, Qt::Key_Return);
-        QCOMPARE(pController->m_sContentName, sChosen);
+        QCOMPARE(pController->document().sContentName, sChosen);
         QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
     }
 
@@ -506,16 +509,16 @@ private slots:
         PrintJob oJob; // titled "Rapport annuel": the contract is filtered out
         auto pController = atDocumentStep(oJob, kOwner);
         QVERIFY(pController);
-        QWidget* pWindow = pController->m_pWindow;
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         const auto addByHand = [&] {
             pController->putOwnerFirst();
-            VornEnlistmentContact::getOwner(pController->m_lContacts)
+            VornEnlistmentContact::getOwner(pController->document().lContacts)
                 ->m_lChildren.append(new VornEnlistmentContact("ajout@exemple.fr", false));
         };
         const auto byHand = [&] {
-            VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(pController->m_lContacts);
+            VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(pController->document().lContacts);
             return pOwner && pOwner->m_lChildren.size() == 1
                    && pOwner->m_lChildren.first()->m_sUserName == "ajout@exemple.fr";
         };
@@ -528,8 +531,8 @@ private slots:
             QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
         }
         addByHand();
-        const QString sBefore = pController->m_sContentName;
-        const QString sVersionBefore = pController->m_sVersion;
+        const QString sBefore = pController->document().sContentName;
+        const QString sVersionBefore = pController->document().sVersion;
 
         QStringList lAsked;
         QString sFocus;
@@ -556,19 +559,19 @@ private slots:
             if (kept) {
                 // Still choosing, nothing written.
                 QVERIFY(qobject_cast<VornPrinterModify*>(screen(*pController)));
-                QCOMPARE(pController->m_sContentName, sBefore);
+                QCOMPARE(pController->document().sContentName, sBefore);
                 QVERIFY(child<QPushButton>(screen(*pController), "validateBtn")->isEnabled());
             } else {
                 QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
-                QCOMPARE(pController->m_sContentName, sChosen);
+                QCOMPARE(pController->document().sContentName, sChosen);
             }
             return;
         }
         auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(*pController));
         QVERIFY(pStep);
         QCOMPARE(child<QWidget>(pStep, "lastDocContainer")->isHidden(), !kept);
-        QCOMPARE(pController->m_sContentName, kept ? sBefore : QString());
-        QCOMPARE(pController->m_sVersion, kept ? sVersionBefore : QString());
+        QCOMPARE(pController->document().sContentName, kept ? sBefore : QString());
+        QCOMPARE(pController->document().sVersion, kept ? sVersionBefore : QString());
     }
 
     // Against a configuration that sets every option, with nothing set by
@@ -608,8 +611,8 @@ private slots:
                 QVERIFY(toRecipientsAndBack(c));
                 // The step comes back as a new screen.
                 pStep = qobject_cast<VornPrinterSelectFile*>(screen(c));
-                QCOMPARE(c.m_lTags, kStoredTags);
-                QCOMPARE(c.m_oPeriodStart.toSecsSinceEpoch(), kStoredStart);
+                QCOMPARE(c.document().lTags, kStoredTags);
+                QCOMPARE(c.document().oPeriodStart.toSecsSinceEpoch(), kStoredStart);
             }
         }
         if (editorsSaved) {
@@ -623,7 +626,7 @@ private slots:
             const QString sChosen = pickDocument(c);
             QVERIFY(!sChosen.isEmpty());
             QVERIFY2(noQuestion().isEmpty(), qPrintable(noQuestion()));
-            QCOMPARE(c.m_sContentName, sChosen);
+            QCOMPARE(c.document().sContentName, sChosen);
             QCOMPARE(screen(c), pStep);
         } else if (way == "a profile") {
             QVERIFY(applyProfile(c, kProfile));
@@ -633,11 +636,11 @@ private slots:
             QVERIFY(clickOn(pStep, "cancelModification"));
             QVERIFY2(noQuestion().isEmpty(), qPrintable(noQuestion()));
             QVERIFY(child<QWidget>(pStep, "lastDocContainer")->isHidden());
-            QVERIFY(c.m_sContentName.isEmpty());
+            QVERIFY(c.document().sContentName.isEmpty());
             // A new document's period and no keywords.
-            QVERIFY(c.m_lTags.isEmpty());
-            QVERIFY(c.m_oPeriodStart >= oBefore.addSecs(-1));
-            QCOMPARE(c.m_oPeriodEnd, c.m_oPeriodStart.addDays(7));
+            QVERIFY(c.document().lTags.isEmpty());
+            QVERIFY(c.document().oPeriodStart >= oBefore.addSecs(-1));
+            QCOMPARE(c.document().oPeriodEnd, c.document().oPeriodStart.addDays(7));
         }
     }
 
@@ -685,10 +688,10 @@ private slots:
         if (way == "update given up")
             QVERIFY(!pickDocument(c).isEmpty());
         QVERIFY(setByHand(c, set));
-        const QDateTime oStart = c.m_oPeriodStart;
-        const QDateTime oEnd = c.m_oPeriodEnd;
-        const QStringList lTags = c.m_lTags;
-        const QString sBefore = c.m_sContentName;
+        const QDateTime oStart = c.document().oPeriodStart;
+        const QDateTime oEnd = c.document().oPeriodEnd;
+        const QStringList lTags = c.document().lTags;
+        const QString sBefore = c.document().sContentName;
 
         QStringList lAsked;
         QString sFocus;
@@ -714,27 +717,27 @@ private slots:
             QVERIFY2(lAsked.first().contains(": " + named + ". "), qPrintable(lAsked.first()));
         }
         if (kept) {
-            QCOMPARE(c.m_oPeriodStart, oStart);
-            QCOMPARE(c.m_oPeriodEnd, oEnd);
-            QCOMPARE(c.m_lTags, lTags);
+            QCOMPARE(c.document().oPeriodStart, oStart);
+            QCOMPARE(c.document().oPeriodEnd, oEnd);
+            QCOMPARE(c.document().lTags, lTags);
             if (way == "a profile")
                 QCOMPARE(c.profileID(), c.account().oConfiguration.getProfiles().value(kProfile).first);
             else
-                QCOMPARE(c.m_sContentName, sBefore);
+                QCOMPARE(c.document().sContentName, sBefore);
             return;
         }
         if (way == "another document") {
             // The document chosen brings its own when the step goes on.
-            QCOMPARE(c.m_sContentName, sChosen);
+            QCOMPARE(c.document().sContentName, sChosen);
             QVERIFY(toRecipientsAndBack(c));
-            QCOMPARE(c.m_lTags, kStoredTags);
-            QCOMPARE(c.m_oPeriodStart.toSecsSinceEpoch(), kStoredStart);
-            QCOMPARE(c.m_oPeriodEnd.toSecsSinceEpoch(), kStoredEnd);
+            QCOMPARE(c.document().lTags, kStoredTags);
+            QCOMPARE(c.document().oPeriodStart.toSecsSinceEpoch(), kStoredStart);
+            QCOMPARE(c.document().oPeriodEnd.toSecsSinceEpoch(), kStoredEnd);
         } else {
-            QVERIFY(c.m_sContentName.isEmpty());
-            QVERIFY(c.m_lTags.isEmpty());
-            QVERIFY(c.m_oPeriodStart >= oBefore.addSecs(-1));
-            QCOMPARE(c.m_oPeriodEnd, c.m_oPeriodStart.addDays(7));
+            QVERIFY(c.document().sContentName.isEmpty());
+            QVERIFY(c.document().lTags.isEmpty());
+            QVERIFY(c.document().oPeriodStart >= oBefore.addSecs(-1));
+            QCOMPARE(c.document().oPeriodEnd, c.document().oPeriodStart.addDays(7));
         }
     }
 
@@ -756,7 +759,7 @@ private slots:
         // A failure: the error band, only ANNULER leads on, nothing written.
         m_oService.control("documents/answer", {{"call", "documentlist"},
                                                 {"set", QJsonObject{{"status", 40}, {"error", "Service indisponible."}}}});
-        const QString sBefore = pController->m_sContentName;
+        const QString sBefore = pController->document().sContentName;
         pTable = openPicker(*pController);
         pPicker = qobject_cast<VornPrinterModify*>(screen(*pController));
         pPicker->setBandDuration(60000);
@@ -768,7 +771,7 @@ private slots:
         auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(*pController));
         QVERIFY(pStep);
         QVERIFY(child<QWidget>(pStep, "lastDocContainer")->isHidden());
-        QCOMPARE(pController->m_sContentName, sBefore);
+        QCOMPARE(pController->document().sContentName, sBefore);
     }
 };
 

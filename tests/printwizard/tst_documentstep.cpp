@@ -24,7 +24,7 @@ namespace {
 
 QWidget* screen(VornPrinterController& a_oController)
 {
-    return a_oController.m_pWindow->currentScreen;
+    return a_oController.window()->currentScreen;
 }
 
 // The end of a sign-in without the service: the configuration is in the
@@ -134,8 +134,8 @@ private slots:
         VornPrinterSelectFile* pStep = atDocumentStep(oController);
         QVERIFY(pStep);
         // A content name already reserved: validating goes straight on.
-        oController.m_sContentName = "R1";
-        oController.m_sVersion = "0.0";
+        oController.document().sContentName = "R1";
+        oController.document().sVersion = "0.0";
         auto* pTitle = child<QLineEdit>(pStep, "documentTitle");
         auto* pNext = child<QPushButton>(pStep, "validate");
         QTRY_VERIFY(pNext->isEnabled());
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(!pNext->isEnabled());
         QVERIFY(!pTitle->isEnabled());
         QVERIFY(qobject_cast<VornPrinterEnlistment*>(screen(oController)));
-        QCOMPARE(oController.m_sTitle, QString("Budget 2026"));
+        QCOMPARE(oController.document().sTitle, QString("Budget 2026"));
     }
 
     void profiles()
@@ -241,7 +241,7 @@ private slots:
         VornPrinterController oController(oJob.folder.path(), oJob.name);
         VornPrinterSelectFile* pStep = atDocumentStep(oController, kProfiles);
         QVERIFY(pStep);
-        QWidget* pWindow = oController.m_pWindow;
+        QWidget* pWindow = oController.window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         auto* pTitle = child<QLineEdit>(pStep, "documentTitle");
@@ -307,8 +307,8 @@ private slots:
     {
         PrintJob oJob;
         VornPrinterController oController(oJob.folder.path(), oJob.name);
-        oController.m_sContentName = "D42";
-        oController.m_sVersion = "2.0";
+        oController.document().sContentName = "D42";
+        oController.document().sVersion = "2.0";
         oController.m_sExistingDocumentName = "Contrat";
         oController.m_sExistingDocumentCreation = "01/02/2026";
         oController.m_sExistingDocumentModification = "03/04/2026";
@@ -323,8 +323,8 @@ private slots:
         // ANNULER forgets the existing document.
         QVERIFY(clickOn(pStep, "cancelModification"));
         QVERIFY(pPanel->isHidden());
-        QVERIFY(oController.m_sContentName.isEmpty());
-        QVERIFY(oController.m_sVersion.isEmpty());
+        QVERIFY(oController.document().sContentName.isEmpty());
+        QVERIFY(oController.document().sVersion.isEmpty());
         QCOMPARE(child<QPushButton>(pStep, "modifyDocument")->text(), QString::fromUtf8("Mettre à jour un document existant"));
     }
 

@@ -199,11 +199,11 @@ void prepare(WizardController& a_oController)
     loadServiceConfiguration(a_oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true},"
                                      "\"Watermark\":{\"UserCanOverride\":1}");
     a_oController.account().sServerVersion = QStringLiteral("3.0.0");
-    a_oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+    a_oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
     auto* pGuest = new VornEnlistmentContact(kGuest, false);
     pGuest->m_bTempIdentity = true;
-    a_oController.m_lContacts.append(pGuest);
-    a_oController.m_sTitle = QStringLiteral("Rapport annuel");
+    a_oController.document().lContacts.append(pGuest);
+    a_oController.document().sTitle = QStringLiteral("Rapport annuel");
 }
 
 } // namespace
@@ -358,7 +358,7 @@ private:
             if (dialog)
                 return dialog.get();
             if (transfer)
-                return transfer->m_pWindow;
+                return transfer->window();
             return window.get();
         }
 
@@ -387,11 +387,11 @@ private:
             a_rShown.manager.reset(new VornManagerController(a_rShown.files.path() + "/copie.vorn", true));
             VornManagerController& oManager = *a_rShown.manager;
             loadServiceConfiguration(oManager, "\"Options\":{}");
-            oManager.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+            oManager.document().lContacts.append(new VornEnlistmentContact(kReader, false));
             // Sent with a password to a guest: the protection button shows. Its
             // notice, read before, is not shown on arrival.
-            oManager.m_nSecurityMode = 2;
-            oManager.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+            oManager.document().nSecurityMode = 2;
+            oManager.document().sContentPassword = QStringLiteral("Clavier-2026-Fort!");
             VornSettings().setValue(QStringLiteral("AlternateSecurityWarning"), true);
             a_rShown.window.reset(new VornPrinterWindow(oManager, false));
             a_rShown.screen = new VornManagerSecurity(oManager);
@@ -417,8 +417,8 @@ private:
         } else if (a_sScreen == "update download") {
             a_rShown.dialog.reset(new KSUpdateDownloadDialog);
         } else if (a_sScreen == "protection notice" || a_sScreen == "guests") {
-            oController.m_nSecurityMode = 2;
-            oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+            oController.document().nSecurityMode = 2;
+            oController.document().sContentPassword = QStringLiteral("Clavier-2026-Fort!");
             if (a_sScreen == "guests")
                 a_rShown.dialog.reset(new VornTempUserList(&oController));
             else
@@ -428,10 +428,10 @@ private:
             if (a_sScreen == "watermark")
                 oController.getWatermarkProperties().Text = QStringLiteral("CONFIDENTIEL");
             if (a_sScreen == "keywords")
-                oController.m_lTags = QStringList{QStringLiteral("contrat"), QStringLiteral("2026")};
+                oController.document().lTags = QStringList{QStringLiteral("contrat"), QStringLiteral("2026")};
             if (a_sScreen == "period") {
-                oController.m_oPeriodStart = QDateTime::currentDateTime().addDays(1);
-                oController.m_oPeriodEnd = oController.m_oPeriodStart.addDays(30);
+                oController.document().oPeriodStart = QDateTime::currentDateTime().addDays(1);
+                oController.document().oPeriodEnd = oController.document().oPeriodStart.addDays(30);
             }
             if (a_sScreen == "text print")
                 a_rShown.screen = new VornPrinterTextPrint(oController, 1);
@@ -454,7 +454,7 @@ private:
             if (a_sScreen == "recipient rows") {
                 oController.account().sLogin = QStringLiteral("clavier@vornfiles.test");
                 oController.putOwnerFirst();
-                qobject_cast<VornPrinterEnlistment*>(a_rShown.screen)->addContactMail(oController.m_lContacts);
+                qobject_cast<VornPrinterEnlistment*>(a_rShown.screen)->addContactMail(oController.document().lContacts);
             }
             if (a_sScreen == "sending done")
                 qobject_cast<VornPrinterOutputs*>(a_rShown.screen)->vornConversionDone();
@@ -539,12 +539,12 @@ private slots:
         QTemporaryDir oFiles;
         QVERIFY(vorntest::writeFile(oFiles.path() + "/rapport.pdf", "%PDF-1.4\n"));
         VornTransferController oController({oFiles.path() + "/rapport.pdf"});
-        oController.m_sTitle = QStringLiteral("rapport");
+        oController.document().sTitle = QStringLiteral("rapport");
         oController.launch();
-        QWidget* pWindow = oController.m_pWindow;
+        QWidget* pWindow = oController.window();
         QWidget* pPage = page == "name" ? static_cast<QWidget*>(new VornTransferSelectFile(oController, pWindow))
                                         : new VornTransferDetails(oController, pWindow);
-        oController.m_pWindow->setScreen(pPage);
+        oController.window()->setScreen(pPage);
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         QStringList lVisited;
@@ -1456,7 +1456,7 @@ private slots:
         QTemporaryDir oFolder;
         VornManagerController oController(oFolder.path() + "/copie.vorn", true);
         loadServiceConfiguration(oController, "\"Options\":{}");
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
         VornPrinterWindow oWindow(oController, false);
         auto* pScreen = new VornManagerSecurity(oController);
         oWindow.setScreen(pScreen);
@@ -1490,7 +1490,7 @@ private slots:
         QTemporaryDir oFolder;
         VornManagerController oController(oFolder.path() + "/copie.vorn", true);
         loadServiceConfiguration(oController, "\"Options\":{}");
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
         VornPrinterWindow oWindow(oController, false);
         auto* pScreen = new VornManagerSecurity(oController);
         oWindow.setScreen(pScreen);

@@ -32,6 +32,7 @@
 
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
+#include "common/controllerprobe.h"
 
 #include <QAccessible>
 #include <QColorDialog>
@@ -124,14 +125,14 @@ private:
     static VornPrinterSecurity* optionsInItsWindow(WizardController& a_oController)
     {
         pushOptions(a_oController);
-        a_oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        a_oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
         a_oController.account().sServerVersion = QStringLiteral("3.0.0");
-        a_oController.m_pWindow = new VornPrinterWindow(a_oController, true);
-        auto* pOptions = new VornPrinterSecurity(a_oController, false, a_oController.m_pWindow);
-        a_oController.m_pWindow->show();
-        a_oController.m_pWindow->setScreen(pOptions);
-        QApplication::setActiveWindow(a_oController.m_pWindow);
-        return QTest::qWaitForWindowActive(a_oController.m_pWindow) ? pOptions : nullptr;
+        vorntest::ControllerProbe::window(a_oController) = new VornPrinterWindow(a_oController, true);
+        auto* pOptions = new VornPrinterSecurity(a_oController, false, a_oController.window());
+        a_oController.window()->show();
+        a_oController.window()->setScreen(pOptions);
+        QApplication::setActiveWindow(a_oController.window());
+        return QTest::qWaitForWindowActive(a_oController.window()) ? pOptions : nullptr;
     }
 
     static QWidget* build(const QString& a_sScreen, WizardController& a_oController)
@@ -148,8 +149,8 @@ private:
             return new VornAlternateSecurity(&a_oController);
         if (a_sScreen == "protection by password") {
             // A document sent before with a password: the screen starts on it.
-            a_oController.m_nSecurityMode = 2;
-            a_oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+            a_oController.document().nSecurityMode = 2;
+            a_oController.document().sContentPassword = QStringLiteral("Clavier-2026-Fort!");
             return new VornAlternateSecurity(&a_oController);
         }
         if (a_sScreen == "sending")
@@ -161,7 +162,7 @@ private:
         if (a_sScreen == "keywords")
             return new VornPrinterTags(a_oController);
         if (a_sScreen == "keywords, two") {
-            a_oController.m_lTags = QStringList{QStringLiteral("contrat"), QStringLiteral("2026")};
+            a_oController.document().lTags = QStringList{QStringLiteral("contrat"), QStringLiteral("2026")};
             return new VornPrinterTags(a_oController);
         }
         if (a_sScreen == "watermark") {
@@ -195,7 +196,7 @@ private:
             auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(pScreen);
             a_oController.account().sLogin = kSender;
             a_oController.putOwnerFirst();
-            pRecipients->addContactMail(a_oController.m_lContacts);
+            pRecipients->addContactMail(a_oController.document().lContacts);
         }
         if (auto* pSending = qobject_cast<VornPrinterOutputs*>(pScreen); pSending && a_sScreen == "sending done")
             pSending->vornConversionDone();
@@ -420,12 +421,12 @@ private slots:
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
         pushOptions(oController);
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
-        oController.m_sTitle = QStringLiteral("Rapport annuel");
+        oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.document().sTitle = QStringLiteral("Rapport annuel");
         if (screen.startsWith("protection")) {
             auto* pGuest = new VornEnlistmentContact(kGuest, false);
             pGuest->m_bTempIdentity = true;
-            oController.m_lContacts.append(pGuest);
+            oController.document().lContacts.append(pGuest);
         }
         oController.account().sServerVersion = QStringLiteral("3.0.0");
         VornPrinterWindow oWindow(oController, true);
@@ -486,10 +487,10 @@ private slots:
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
         pushOptions(oController);
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
         auto* pGuest = new VornEnlistmentContact(kGuest, false);
         pGuest->m_bTempIdentity = true;
-        oController.m_lContacts.append(pGuest);
+        oController.document().lContacts.append(pGuest);
         oController.account().sServerVersion = QStringLiteral("3.0.0");
         VornPrinterWindow oWindow(oController, true);
         QWidget* pScreen = showScreen(screen, oController, oWindow);
@@ -789,7 +790,7 @@ private slots:
         WizardController oController(oJob.folder.path(), oJob.name);
         VornPrinterSecurity* pOptions = optionsInItsWindow(oController);
         QVERIFY(pOptions);
-        VornPrinterWindow& oWindow = *oController.m_pWindow;
+        VornPrinterWindow& oWindow = *oController.window();
         QCOMPARE(focusName(&oWindow), QString("periodHover"));
         type(&oWindow, "@" + link + " Return");
         QTRY_VERIFY(oWindow.currentScreen != pOptions);
@@ -834,7 +835,7 @@ private slots:
         WizardController oController(oJob.folder.path(), oJob.name);
         VornPrinterSecurity* pOptions = optionsInItsWindow(oController);
         QVERIFY(pOptions);
-        VornPrinterWindow& oWindow = *oController.m_pWindow;
+        VornPrinterWindow& oWindow = *oController.window();
         // A watermark the user may change.
         oController.getWatermarkProperties().UserCanOverride = 1;
         type(&oWindow, "@" + link + " Return");
@@ -870,7 +871,7 @@ private slots:
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
         pushOptions(oController);
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
         oController.account().sServerVersion = QStringLiteral("3.0.0");
         VornPrinterWindow oWindow(oController, true);
         // The header as the signed-in wizard shows it at this step.
@@ -902,9 +903,9 @@ private slots:
         QTemporaryDir oFolder;
         VornManagerController oController(oFolder.path() + "/copie.vorn", true);
         QVERIFY(loadServiceConfiguration(oController, "\"Options\":{}"));
-        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
-        oController.m_nSecurityMode = 2;
-        oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+        oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.document().nSecurityMode = 2;
+        oController.document().sContentPassword = QStringLiteral("Clavier-2026-Fort!");
         // The notice was read once: it does not open by itself.
         VornSettings().setValue(QStringLiteral("AlternateSecurityWarning"), true);
         VornPrinterWindow oWindow(oController, false);
@@ -956,7 +957,7 @@ private slots:
         const QString sShared = QStringLiteral("partage@ailleurs.test");
         auto* pGuest = new VornEnlistmentContact(kGuest, false);
         pGuest->m_lChildren << new VornEnlistmentContact(sShared, false);
-        oController.m_lContacts << new VornEnlistmentContact(kReader, false) << pGuest;
+        oController.document().lContacts << new VornEnlistmentContact(kReader, false) << pGuest;
         VornPrinterWindow oWindow(oController, true);
         QWidget* pScreen = showScreen("recipient rows", oController, oWindow);
         QVERIFY(pScreen);
@@ -1019,27 +1020,27 @@ private slots:
     {
         PrintJob oJob("clavier", kAnnualReport);
         auto pController = started(oJob);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(pController->m_pWindow->currentScreen), 30000);
-        QWidget* pWindow = pController->m_pWindow;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(pController->window()->currentScreen), 30000);
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
 
         type(pWindow, "Return");
-        QTRY_VERIFY(qobject_cast<VornPrinterSelectFile*>(pController->m_pWindow->currentScreen));
+        QTRY_VERIFY(qobject_cast<VornPrinterSelectFile*>(pController->window()->currentScreen));
         QCOMPARE(focusName(pWindow), QString("documentTitle"));
         type(pWindow, "Tab");
-        QTRY_VERIFY(child<QWidget>(pController->m_pWindow->currentScreen, "validate")->isEnabled());
+        QTRY_VERIFY(child<QWidget>(pController->window()->currentScreen, "validate")->isEnabled());
         type(pWindow, "Backtab");
         QCOMPARE(focusName(pWindow), QString("documentTitle"));
         // Back in the title by Tab, its text is selected: End, then the words.
         type(pWindow, "End Space 2026 Return");
 
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(pController->m_pWindow->currentScreen), 30000);
-        QWidget* pRecipients = pController->m_pWindow->currentScreen;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(pController->window()->currentScreen), 30000);
+        QWidget* pRecipients = pController->window()->currentScreen;
         QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pRecipients, "contactEdit")->isEnabled(), 30000);
         QTRY_COMPARE(focusName(pWindow), QString("contactEdit"));
         type(pWindow, kReader + " Return");
-        QTRY_VERIFY_WITH_TIMEOUT(VornEnlistmentContact::findContact(pController->m_lContacts, kReader)
+        QTRY_VERIFY_WITH_TIMEOUT(VornEnlistmentContact::findContact(pController->document().lContacts, kReader)
                                      || VornEnlistmentContact::findContact(
                                          qobject_cast<VornPrinterEnlistment*>(pRecipients)->contacts(), kReader),
                                  30000);
@@ -1057,8 +1058,8 @@ private slots:
         type(pWindow, "Return");
 
         // Options: printing forbidden with Space, then SEND with Return.
-        QTRY_VERIFY(qobject_cast<VornPrinterSecurity*>(pController->m_pWindow->currentScreen));
-        auto* pOptions = qobject_cast<VornPrinterSecurity*>(pController->m_pWindow->currentScreen);
+        QTRY_VERIFY(qobject_cast<VornPrinterSecurity*>(pController->window()->currentScreen));
+        auto* pOptions = qobject_cast<VornPrinterSecurity*>(pController->window()->currentScreen);
         QCOMPARE(focusName(pWindow), QString("periodHover"));
         QCOMPARE(tabTo(pWindow, "printCheck"), QString());
         const bool bPrintable = pOptions->printable();
@@ -1071,23 +1072,23 @@ private slots:
         // The guest has no account: the protection screen starts on the
         // chosen mode; the arrows choose the password, Tab goes to its field,
         // Return confirms.
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornAlternateSecurity*>(pController->m_pWindow->currentScreen), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornAlternateSecurity*>(pController->window()->currentScreen), 60000);
         QTRY_COMPARE(focusName(pWindow), QString("protectVornPass"));
         type(pWindow, "Down");
         QCOMPARE(focusName(pWindow), QString("protectPassword"));
-        QVERIFY(child<QRadioButton>(pController->m_pWindow->currentScreen, "protectPassword")->isChecked());
+        QVERIFY(child<QRadioButton>(pController->window()->currentScreen, "protectPassword")->isChecked());
         type(pWindow, "Tab");
         QCOMPARE(focusName(pWindow), QString("passEdit"));
         type(pWindow, "Clavier-2026-Fort! Return");
-        QCOMPARE(pController->m_nSecurityMode, 2);
+        QCOMPARE(pController->document().nSecurityMode, 2);
 
         QTRY_VERIFY_WITH_TIMEOUT(!oDone.isEmpty() || !oFailed.isEmpty(), 120000);
         QVERIFY2(oFailed.isEmpty(), qPrintable(oFailed.value(0).value(0).toString()));
         QVERIFY(pController->m_bSent);
-        QCOMPARE(pController->m_sTitle, QString("Rapport annuel 2026"));
-        QCOMPARE(pController->m_sMailNote, QString("Bonjour"));
+        QCOMPARE(pController->document().sTitle, QString("Rapport annuel 2026"));
+        QCOMPARE(pController->document().sMailNote, QString("Bonjour"));
         // The success page: the focus is on QUITTER, which Return presses.
-        auto* pSending = qobject_cast<VornPrinterOutputs*>(pController->m_pWindow->currentScreen);
+        auto* pSending = qobject_cast<VornPrinterOutputs*>(pController->window()->currentScreen);
         QVERIFY(pSending);
         QTRY_VERIFY(pSending->findChild<QWidget*>("doneScreen")->isVisible());
         pController->m_bCountCloses = true;

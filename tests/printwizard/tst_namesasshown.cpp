@@ -103,9 +103,9 @@ struct Shown
         if (part)
             return part.get();
         if (transfer)
-            return transfer->m_pWindow;
+            return transfer->window();
         if (manager)
-            return manager->m_pWindow;
+            return manager->window();
         return window.get();
     }
 
@@ -128,19 +128,19 @@ bool show(const QString& a_sScreen, Shown& a_rShown)
     loadServiceConfiguration(oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true,\"IsFreeAccount\":false},"
                                           "\"Watermark\":{\"UserCanOverride\":1}");
     oController.account().sServerVersion = QStringLiteral("3.0.0");
-    oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
-    oController.m_sTitle = QStringLiteral("Rapport annuel");
+    oController.document().lContacts.append(new VornEnlistmentContact(kReader, false));
+    oController.document().sTitle = QStringLiteral("Rapport annuel");
     if (a_sScreen.startsWith("manage")) {
         a_rShown.manager.reset(new VornManagerController(a_rShown.files.path() + "/copie.vorn", true));
         VornManagerController& oManager = *a_rShown.manager;
         loadServiceConfiguration(oManager, "\"Options\":{}");
-        oManager.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        oManager.document().lContacts.append(new VornEnlistmentContact(kReader, false));
         // The sign-in, as the program opens a document to manage.
         oManager.launch();
         if (a_sScreen == "manage options known") {
             // The document's title and keys are in: its options show.
-            oManager.m_sTitle = QStringLiteral("Rapport annuel");
-            oManager.m_oAesKey.CleanNew(32);
+            oManager.document().sTitle = QStringLiteral("Rapport annuel");
+            oManager.document().oAesKey.CleanNew(32);
             oManager.showSecurity();
         }
     } else if (a_sScreen.startsWith("transfer")) {
@@ -156,8 +156,8 @@ bool show(const QString& a_sScreen, Shown& a_rShown)
             pModel->addEntries(QStringList{a_rShown.files.path() + "/rapport.pdf"});
         }
     } else if (a_sScreen.startsWith("protection notice")) {
-        oController.m_nSecurityMode = 2;
-        oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+        oController.document().nSecurityMode = 2;
+        oController.document().sContentPassword = QStringLiteral("Clavier-2026-Fort!");
         auto* pNotice = new VornAlternateSecurityAlert(oController);
         a_rShown.part.reset(pNotice);
         // As MANAGE shows it by itself: it says how to open it again.

@@ -40,7 +40,7 @@ const qint64 kShorterEnd = 1800000000;
 
 QWidget* screen(VornPrinterController& a_oController)
 {
-    return a_oController.m_pWindow->currentScreen;
+    return a_oController.window()->currentScreen;
 }
 
 QString period(qint64 a_nStart, qint64 a_nEnd)
@@ -132,7 +132,7 @@ private:
         if (!chooseInPicker(*a_rpController, a_sContentName) || (a_bProfile && !applyProfile(*a_rpController, kProfile)))
             return nullptr;
         QWidget* pRecipients = toRecipients(*a_rpController);
-        return pRecipients && VornEnlistmentContact::findContact(a_rpController->m_lContacts, kReader) ? pRecipients
+        return pRecipients && VornEnlistmentContact::findContact(a_rpController->document().lContacts, kReader) ? pRecipients
                                                                                                        : nullptr;
     }
 
@@ -215,11 +215,11 @@ private slots:
         const bool bRemoved = meanwhile.contains("users");
         const bool bPrintable = meanwhile.value("printable").toString("true") == "true";
         const qint64 nEnd = meanwhile.contains("period") ? kShorterEnd : kEnd;
-        QCOMPARE(bool(VornEnlistmentContact::findContact(pController->m_lContacts, kReader)), !bRemoved);
-        QVERIFY(VornEnlistmentContact::findContact(pController->m_lContacts, kColleague));
-        QCOMPARE(pController->m_bPrintable, bPrintable);
-        QCOMPARE(pController->m_oPeriodEnd.toSecsSinceEpoch(), nEnd);
-        QCOMPARE(pController->m_sVersion, QString("1.0"));
+        QCOMPARE(bool(VornEnlistmentContact::findContact(pController->document().lContacts, kReader)), !bRemoved);
+        QVERIFY(VornEnlistmentContact::findContact(pController->document().lContacts, kColleague));
+        QCOMPARE(pController->document().bPrintable, bPrintable);
+        QCOMPARE(pController->document().oPeriodEnd.toSecsSinceEpoch(), nEnd);
+        QCOMPARE(pController->document().sVersion, QString("1.0"));
         QCOMPARE(pController->getWatermarkProperties().TextSize, nWatermarkSize);
         QCOMPARE(child<QPlainTextEdit>(pRecipients, "mailNote")->toPlainText(), QString("Nouvelle version"));
         QVERIFY(QFile::exists(oJob.folder.filePath(oJob.name + ".ps")));
@@ -300,9 +300,9 @@ private slots:
         waitForTasks();
         QCOMPARE(declarations(sContentName).size(), 3);
         QVERIFY(!holds(usersOf(lastDeclared(sContentName)), kReader));
-        QVERIFY(!VornEnlistmentContact::findContact(pController->m_lContacts, kReader));
-        QCOMPARE(pController->m_sVersion, QString("2.0"));
-        QVERIFY(!pController->m_bDeclarationUncertain);
+        QVERIFY(!VornEnlistmentContact::findContact(pController->document().lContacts, kReader));
+        QCOMPARE(pController->document().sVersion, QString("2.0"));
+        QVERIFY(!pController->declarationUncertain());
     }
 
     // The read before the declaration loses its answer: nothing is declared,

@@ -89,7 +89,7 @@ private slots:
         PrintJob oJob;
         VornPrinterController oController(oJob.folder.path(), oJob.name);
         QVERIFY(loadServiceConfiguration(oController, configuration));
-        oController.m_bPrintable = true;
+        oController.document().bPrintable = true;
         VornPrinterSecurity oScreen(oController, true);
         if (management)
             oScreen.setForManagement();
@@ -126,10 +126,10 @@ private slots:
         PrintJob oJob;
         VornPrinterController oController(oJob.folder.path(), oJob.name);
         QVERIFY(loadServiceConfiguration(oController, "\"Options\":{}"));
-        oController.m_bPrintable = false;
-        oController.m_bDownloadable = true;
-        oController.m_bSaveLocal = false;
-        oController.m_bSendMail = false;
+        oController.document().bPrintable = false;
+        oController.document().bDownloadable = true;
+        oController.document().bSaveLocal = false;
+        oController.document().bSendMail = false;
         VornPrinterSecurity oScreen(oController, true);
         oScreen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
@@ -172,8 +172,8 @@ private slots:
         QCOMPARE(oBack.count(), 0);
         QCOMPARE(oValidated.first().at(0).toBool(), true);
         QCOMPARE(oValidated.first().at(1).toBool(), false);
-        QVERIFY(oController.m_bSaveLocal);
-        QVERIFY(oController.m_bSendMail);
+        QVERIFY(oController.document().bSaveLocal);
+        QVERIFY(oController.document().bSendMail);
         // No pop-up once the choice is handed over.
         hover(pInfo, true);
         QVERIFY(popupTexts(&oScreen).isEmpty());
@@ -198,7 +198,7 @@ private slots:
         PrintJob oJob;
         VornPrinterController oController(oJob.folder.path(), oJob.name);
         QVERIFY(loadServiceConfiguration(oController, "\"Options\":{}"));
-        oController.m_bSaveLocal = true;
+        oController.document().bSaveLocal = true;
         VornPrinterSecurity oScreen(oController, false);
         oScreen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
@@ -279,8 +279,8 @@ private slots:
         PrintJob oJob;
         VornPrinterController oController(oJob.folder.path(), oJob.name);
         QVERIFY(loadServiceConfiguration(oController, "\"Options\":{}"));
-        oController.m_bPrintable = true;
-        oController.m_bDownloadable = true;
+        oController.document().bPrintable = true;
+        oController.document().bDownloadable = true;
         VornPrinterSecurity oScreen(oController, management);
         if (management)
             oScreen.setForManagement();
@@ -291,19 +291,19 @@ private slots:
         QCOMPARE(child<QWidget>(&oScreen, "imageQualityBtn")->isVisible(), !management);
         for (const char* sBox : {"printCheck", "downloadCheck", "saveLocal", "sendMailIfLocal"})
             QVERIFY(clickOn(&oScreen, sBox));
-        QCOMPARE(oController.m_bSaveLocal, !management);
-        QCOMPARE(oController.m_bSendMail, !management);
-        QCOMPARE(oController.m_bPrintable, management);
-        QCOMPARE(oController.m_bDownloadable, management);
+        QCOMPARE(oController.document().bSaveLocal, !management);
+        QCOMPARE(oController.document().bSendMail, !management);
+        QCOMPARE(oController.document().bPrintable, management);
+        QCOMPARE(oController.document().bDownloadable, management);
         if (management)
             return;
         // Unticked again, each is so in the controller too; the mail box
         // hidden with the local copy keeps its tick.
         for (const char* sBox : {"printCheck", "saveLocal"})
             QVERIFY(clickOn(&oScreen, sBox));
-        QVERIFY(oController.m_bPrintable);
-        QVERIFY(!oController.m_bSaveLocal);
-        QVERIFY(oController.m_bSendMail);
+        QVERIFY(oController.document().bPrintable);
+        QVERIFY(!oController.document().bSaveLocal);
+        QVERIFY(oController.document().bSendMail);
     }
 };
 

@@ -57,7 +57,7 @@ const QString kContentPassword = QStringLiteral("Mot-de-passe-contenu-1");
 
 QWidget* screen(VornPrinterController& a_oController)
 {
-    return a_oController.m_pWindow->currentScreen;
+    return a_oController.window()->currentScreen;
 }
 
 QJsonObject findUser(const QJsonArray& a_oUsers, const QString& a_sName)
@@ -190,8 +190,8 @@ private:
         a_pController = atDocumentStep(a_oJob, kReader);
         if (!a_pController)
             return nullptr;
-        QApplication::setActiveWindow(a_pController->m_pWindow);
-        if (!QTest::qWaitForWindowActive(a_pController->m_pWindow))
+        QApplication::setActiveWindow(a_pController->window());
+        if (!QTest::qWaitForWindowActive(a_pController->window()))
             return nullptr;
         QWidget* pRecipients = toRecipients(*a_pController);
         return pRecipients && addRecipient(pRecipients, kGuest) ? pRecipients : nullptr;
@@ -237,7 +237,7 @@ private:
             return QString();
         pController->m_bCountCloses = true;
         clickOn(screen(*pController), "quitBtn");
-        return pController->m_sContentName;
+        return pController->document().sContentName;
     }
 
     // From the options step to the success page.
@@ -285,7 +285,7 @@ private slots:
         PrintJob oJob("job5", kAnnualReport);
         auto pController = m_oStarter.start(oJob, kReader);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(screen(*pController)), 30000);
-        QWidget* pWindow = pController->m_pWindow;
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         AccessibleEvents oEvents;
@@ -540,7 +540,7 @@ private slots:
                 QVERIFY(clickOn(pOptions, "printCheck"));
             QVERIFY(sendFromOptions(*pController));
 
-            sContentName = pController->m_sContentName;
+            sContentName = pController->document().sContentName;
             const QJsonObject oParams = checkReaderOpens(sContentName, 1);
             QVERIFY(!oParams.isEmpty());
             QCOMPARE(oParams.value("title").toString(), QString("Rapport annuel 2026"));
@@ -581,9 +581,9 @@ private slots:
 
         // The stored options: the reader is already there, printing still forbidden.
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(screen(*pController)), 30000);
-        QCOMPARE(pController->m_sContentName, sContentName);
-        QCOMPARE(pController->m_sVersion, sFirstVersion);
-        QVERIFY(findUserIn(pController->m_lContacts, kReader));
+        QCOMPARE(pController->document().sContentName, sContentName);
+        QCOMPARE(pController->document().sVersion, sFirstVersion);
+        QVERIFY(findUserIn(pController->document().lContacts, kReader));
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(screen(*pController), "contactEdit")->isEnabled(), 30000);
         QVERIFY(clickOn(screen(*pController), "validateButton"));
         auto* pOptions = qobject_cast<VornPrinterSecurity*>(screen(*pController));
@@ -666,7 +666,7 @@ private slots:
 
         // What the service holds: the content only when it was to be sent.
         const bool bLocal = lChosen.contains("saveLocal");
-        const QString sContentName = pController->m_sContentName;
+        const QString sContentName = pController->document().sContentName;
         const int nChunks = m_oService.chunkRequests(sContentName);
         QVERIFY2(bLocal ? nChunks == 0 : nChunks > 0, qPrintable(QString::number(nChunks)));
         QCOMPARE(oSave.m_nSeen, bLocal ? 1 : 0);
@@ -707,8 +707,8 @@ private slots:
         QVERIFY(chooseInPicker(*pController, sStored));
         QWidget* pRecipients = toRecipients(*pController);
         QVERIFY(pRecipients);
-        QCOMPARE(pController->m_nSecurityMode, 1);
-        QCOMPARE(pController->m_lTags, QStringList{"ancien"});
+        QCOMPARE(pController->document().nSecurityMode, 1);
+        QCOMPARE(pController->document().lTags, QStringList{"ancien"});
 
         QVERIFY(clickOn(pRecipients, "backButton"));
         QWidget* pStep = screen(*pController);
@@ -718,7 +718,7 @@ private slots:
         QVERIFY(child<QWidget>(pStep, "lastDocContainer")->isHidden());
         pRecipients = toRecipients(*pController);
         QVERIFY(pRecipients);
-        QVERIFY(pController->m_sContentName != sStored);
+        QVERIFY(pController->document().sContentName != sStored);
         QVERIFY(addRecipient(pRecipients, kOtherGuest));
         QVERIFY(clickOn(pRecipients, "validateButton"));
         auto* pOptions = qobject_cast<VornPrinterSecurity*>(screen(*pController));
@@ -734,7 +734,7 @@ private slots:
         QString sError;
         QVERIFY2(sendingEnds(*pController, sError), qPrintable(sError));
 
-        const QJsonObject oParams = checkGuestOpens(pController->m_sContentName, 1, kOtherGuest, kContentPassword);
+        const QJsonObject oParams = checkGuestOpens(pController->document().sContentName, 1, kOtherGuest, kContentPassword);
         QVERIFY(!oParams.isEmpty());
         QCOMPARE(oParams.value("securitymode").toString(), QString("1"));
         for (const char* sName : {"content_password_crypted", "content_password_crypted_iv",
@@ -774,7 +774,7 @@ private slots:
         QVERIFY(chooseInPicker(*pController, sContentName));
         QWidget* pRecipients = toRecipients(*pController);
         QVERIFY(pRecipients);
-        QCOMPARE(pController->m_nSecurityMode, 2);
+        QCOMPARE(pController->document().nSecurityMode, 2);
 
         UrlCatcher oCatcher;
         QDesktopServices::setUrlHandler("mailto", &oCatcher, "open");
@@ -833,7 +833,7 @@ private slots:
                 QTest::keyClicks(a_pDialog->findChild<QLineEdit*>("profileName"), sName);
                 QTest::mouseClick(a_pDialog->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
             });
-            QVERIFY(clickOn(pController->m_pWindow, "saveProfile"));
+            QVERIFY(clickOn(pController->window(), "saveProfile"));
             QCOMPARE(oSave.m_nSeen, 1);
         }
         QVERIFY(m_oService.control("profiles", {{"login", kSender}}).value("profiles").toObject().contains(sName));
@@ -893,7 +893,7 @@ private slots:
         QCOMPARE(pController->m_nImageResolution, 210);
         QWidget* pOptions = toOptions(*pController);
         QVERIFY(pOptions);
-        QWidget* pWindow = pController->m_pWindow;
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
 
@@ -941,7 +941,7 @@ private slots:
 
         QVERIFY(sendFromOptions(*pController));
         QByteArray oPdf;
-        QVERIFY(!checkReaderOpens(pController->m_sContentName, 1, QString(), &oPdf).isEmpty());
+        QVERIFY(!checkReaderOpens(pController->document().sContentName, 1, QString(), &oPdf).isEmpty());
         const QString sPdf = oFixtures.filePath("received.pdf");
         writeFile(sPdf, oPdf);
         const QList<ImageInfo> lImages = pdfImages(sPdf);

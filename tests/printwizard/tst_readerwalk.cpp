@@ -71,9 +71,9 @@ private slots:
         AccessibleEvents oEvents;
         PrintJob oJob("marche", kAnnualReport);
         auto pController = m_oStarter.start(oJob, kSender);
-        const auto current = [&pController] { return pController->m_pWindow->currentScreen; };
+        const auto current = [&pController] { return pController->window()->currentScreen; };
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(current()), 30000);
-        QWidget* pWindow = pController->m_pWindow;
+        QWidget* pWindow = pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         const auto walk = [&oEvents](QWidget* a_pWindow) { return oEvents.walk(a_pWindow); };

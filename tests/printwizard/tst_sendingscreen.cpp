@@ -155,7 +155,7 @@ private:
                             &VornPrinterController::documentReadyToConfigure);
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact("lecteur@vornfiles.test", false));
-        pController->m_lContacts = {pOwner};
+        pController->document().lContacts = {pOwner};
         if (VornServices_ReserveDocumentID::callService(pController.get()) != 0)
             return nullptr;
         VornAlternateSecurity* pProtection = nullptr;
@@ -167,9 +167,9 @@ private:
 
     VornPrinterOutputs* showSending(VornPrinterController& a_oController)
     {
-        auto* pScreen = new VornPrinterOutputs(a_oController, a_oController.m_pWindow);
+        auto* pScreen = new VornPrinterOutputs(a_oController, a_oController.window());
         a_oController.m_pOutputsScreen = pScreen;
-        a_oController.m_pWindow->setScreen(pScreen);
+        a_oController.window()->setScreen(pScreen);
         return pScreen;
     }
 
@@ -276,7 +276,7 @@ private slots:
 
         // Content kept off the server: the copy is already made, nothing to
         // offer but the way out.
-        oController.m_bSaveLocal = true;
+        oController.document().bSaveLocal = true;
         VornPrinterOutputs oLocal(oController);
         emit oController.vornFinalizationDone();
         QVERIFY(child<QWidget>(&oLocal, "saveBtn")->isHidden());
@@ -303,7 +303,7 @@ private slots:
         PrintJob oJob("job1", kAnnualReport);
         WizardController oController(oJob.folder.path(), oJob.name);
         oController.m_bCountCloses = true;
-        oController.m_bSaveLocal = saveLocal;
+        oController.document().bSaveLocal = saveLocal;
         // Showing the screen starts no sending.
         oController.m_bSendingStarted = true;
         VornPrinterOutputs oScreen(oController);
@@ -506,7 +506,7 @@ private slots:
         if (!then.isEmpty())
             QVERIFY2(sThen.startsWith(then), qPrintable(sThen));
         QVERIFY(QFile::exists(oJob.path(".ps")));
-        QVERIFY(!pController->m_bCancel);
+        QVERIFY(!pController->cancelled());
     }
 
     // Closing the window while the declaration's answer, or the answer of the
@@ -547,7 +547,7 @@ private slots:
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
         QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}"));
-        const QString sContentName = pController->m_sContentName;
+        const QString sContentName = pController->document().sContentName;
         const auto declarations = [this, &sContentName] {
             return m_oService.control("declarations", {{"contentname", sContentName}})
                 .value("document").toObject().value("declarations").toArray().size();
@@ -600,7 +600,7 @@ private slots:
                 bLooked = true;
             });
             QVERIFY(oLook.watching());
-            QVERIFY(quitsWithin([pRaw] { pRaw->m_pWindow->close(); }, 60000));
+            QVERIFY(quitsWithin([pRaw] { pRaw->window()->close(); }, 60000));
             QTRY_VERIFY(bLooked);
         }
         QVERIFY2(!bFreeInFlight, "the job was given back while its declaration was in flight");
@@ -630,7 +630,7 @@ private slots:
             QObject::connect(&oWhenAsked, &QTimer::timeout, [&] {
                 if (pNext && heldAnswers(sCheck) > nHeldBefore) {
                     oWhenAsked.stop();
-                    pNext->m_pWindow->close();
+                    pNext->window()->close();
                 }
             });
             oWhenAsked.start(50);
@@ -685,11 +685,11 @@ private slots:
         connect(
             pRaw, &VornController::declarationUncertaintyChanged, pRaw,
             [pRaw] {
-                if (pRaw->m_bDeclarationUncertain || QThread::currentThread() == qApp->thread())
+                if (pRaw->declarationUncertain() || QThread::currentThread() == qApp->thread())
                     return;
                 QElapsedTimer oWait;
                 oWait.start();
-                while (!pRaw->m_bCancel && oWait.elapsed() < 60000)
+                while (!pRaw->cancelled() && oWait.elapsed() < 60000)
                     QThread::msleep(5);
             },
             Qt::DirectConnection);
@@ -704,7 +704,7 @@ private slots:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(refusalHeld(), 90000);
-        QVERIFY(pRaw->m_bDeclarationUncertain);
+        QVERIFY(pRaw->declarationUncertain());
 
         QString sAsked;
         bool bKnown = false;
@@ -713,12 +713,12 @@ private slots:
             oFront.releaseAnswers(sDeclaration);
             QElapsedTimer oWait;
             oWait.start();
-            while (pRaw->m_bDeclarationUncertain && oWait.elapsed() < 60000)
+            while (pRaw->declarationUncertain() && oWait.elapsed() < 60000)
                 QThread::msleep(5);
-            bKnown = !pRaw->m_bDeclarationUncertain;
+            bKnown = !pRaw->declarationUncertain();
             QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
         });
-        QVERIFY(quitsWithin([pRaw] { pRaw->m_pWindow->close(); }, 60000));
+        QVERIFY(quitsWithin([pRaw] { pRaw->window()->close(); }, 60000));
         QCOMPARE(oAnswer.m_nSeen, 1);
         QCOMPARE(sAsked, QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre document. Si vous quittez "
                                            "maintenant, la tâche d'impression est conservée et le serveur sera "
@@ -727,7 +727,7 @@ private slots:
         // Refused, and known before "Oui" took effect.
         QVERIFY(bKnown);
         QVERIFY(!pRaw->m_bSent);
-        const QString sContentName = pController->m_sContentName;
+        const QString sContentName = pController->document().sContentName;
         pController.reset();
         QCOMPARE(QDir(oJob.folder.path()).entryList(QDir::Files), (QStringList{"job1.info", "job1.ps"}));
         QCOMPARE(QDir(oJob.folder.filePath("working")).entryList(QDir::Files), QStringList{"job1.declaring"});
@@ -775,7 +775,7 @@ private slots:
         pEvents->clear();
         QVERIFY(!page(pScreen, "uploadScreen")->isVisible());
         const QJsonObject oDocument =
-            m_oService.control("declarations", {{"contentname", pController->m_sContentName}}).value("document").toObject();
+            m_oService.control("declarations", {{"contentname", pController->document().sContentName}}).value("document").toObject();
         QCOMPARE(oDocument.value("declarations").toArray().size(), 1);
         const QByteArray oUploaded = readFile(oDocument.value("container").toString());
         QVERIFY(!oUploaded.isEmpty());

@@ -161,10 +161,10 @@ inline std::unique_ptr<WizardController> atDocumentStep(WizardStarter& a_oStarte
     QElapsedTimer oClock;
     oClock.start();
     while (oSignInError.isEmpty() && oClock.elapsed() < vorntest::kSignInMs) {
-        QWidget* pScreen = pController->m_pWindow->currentScreen;
+        QWidget* pScreen = pController->window()->currentScreen;
         if (qobject_cast<kestrane::VornPrinterPres*>(pScreen))
             clickOn(pScreen, "nextStep");
-        if (qobject_cast<kestrane::VornPrinterSelectFile*>(pController->m_pWindow->currentScreen))
+        if (qobject_cast<kestrane::VornPrinterSelectFile*>(pController->window()->currentScreen))
             return pController;
         QTest::qWait(50);
     }
@@ -175,7 +175,7 @@ inline std::unique_ptr<WizardController> atDocumentStep(WizardStarter& a_oStarte
 inline QWidget* recipientsReady(WizardController& a_oController)
 {
     for (int i = 0; i < 600; ++i) {
-        QWidget* pScreen = a_oController.m_pWindow->currentScreen;
+        QWidget* pScreen = a_oController.window()->currentScreen;
         if (qobject_cast<kestrane::VornPrinterEnlistment*>(pScreen)
             && child<QLineEdit>(pScreen, "contactEdit")->isEnabled())
             return pScreen;
@@ -188,16 +188,16 @@ inline QWidget* recipientsReady(WizardController& a_oController)
 // is ready (null when it did not come).
 inline QWidget* toRecipients(WizardController& a_oController)
 {
-    return clickOn(a_oController.m_pWindow->currentScreen, "validate") ? recipientsReady(a_oController) : nullptr;
+    return clickOn(a_oController.window()->currentScreen, "validate") ? recipientsReady(a_oController) : nullptr;
 }
 
 // The document of that content name, chosen in the picker from the
 // document step.
 inline bool chooseInPicker(WizardController& a_oController, const QString& a_sContentName)
 {
-    if (!clickOn(a_oController.m_pWindow->currentScreen, "modifyDocument"))
+    if (!clickOn(a_oController.window()->currentScreen, "modifyDocument"))
         return false;
-    auto* pPicker = qobject_cast<kestrane::VornPrinterModify*>(a_oController.m_pWindow->currentScreen);
+    auto* pPicker = qobject_cast<kestrane::VornPrinterModify*>(a_oController.window()->currentScreen);
     if (!pPicker)
         return false;
     auto* pTable = pPicker->findChild<QTableWidget*>("fileTable");
@@ -210,7 +210,7 @@ inline bool chooseInPicker(WizardController& a_oController, const QString& a_sCo
         QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier,
                           pTable->visualItemRect(pTable->item(nRow, 1)).center());
         return clickOn(pPicker, "validateBtn")
-               && qobject_cast<kestrane::VornPrinterSelectFile*>(a_oController.m_pWindow->currentScreen);
+               && qobject_cast<kestrane::VornPrinterSelectFile*>(a_oController.window()->currentScreen);
     }
     return false;
 }
@@ -231,7 +231,7 @@ inline bool addRecipient(QWidget* a_pRecipients, const QString& a_sAddress)
 // keys, and waits until the list may be used again.
 inline bool applyProfile(WizardController& a_oController, const QString& a_sName)
 {
-    auto* pList = child<QComboBox>(a_oController.m_pWindow->currentScreen, "profiles");
+    auto* pList = child<QComboBox>(a_oController.window()->currentScreen, "profiles");
     if (!pList)
         return false;
     pList->setFocus(Qt::TabFocusReason);

@@ -150,8 +150,8 @@ struct Session
 
     explicit Session(const Options& a_oOptions = Options())
     {
-        controller.m_sContentName = "D7f3-x_42";
-        controller.m_sVersion = "0.0";
+        controller.document().sContentName = "D7f3-x_42";
+        controller.document().sVersion = "0.0";
         controller.account().nCompanyId = -2;
         controller.m_oWatermarkProperties = a_oOptions.watermark;
         controller.m_oPrintTextProperties = a_oOptions.printText;
@@ -349,7 +349,7 @@ private slots:
         VornPrinterConverter oConverter(oSession.controller, 210, 0, QString());
         QVERIFY(writeFile(oConverter.workFolder() + "content_tmp.pdf", randomBytes(3000, 5)));
         QCOMPARE(oConverter.cryptPDFContent(), 0);
-        oSession.controller.m_sContentName = "Autre-nom";
+        oSession.controller.document().sContentName = "Autre-nom";
         oConverter.generateHeader();
         oConverter.generateIndex();
         QCOMPARE(oConverter.computeVornHMAC(), 0);

@@ -26,6 +26,7 @@
 #include "widgets/kspagetabs.h"
 
 #include "common/accessibleevents.h"
+#include "common/controllerprobe.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/nfslocks.h"
@@ -198,15 +199,15 @@ private:
 
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
-        pPrinter->m_lContacts = {pOwner};
-        pPrinter->m_sTitle = QStringLiteral("Budget 2027");
-        pPrinter->m_bPrintable = true;
-        pPrinter->m_bDownloadable = true;
+        pPrinter->document().lContacts = {pOwner};
+        pPrinter->document().sTitle = QStringLiteral("Budget 2027");
+        pPrinter->document().bPrintable = true;
+        pPrinter->document().bDownloadable = true;
         QCOMPARE(VornServices_ReserveDocumentID::callService(pPrinter.get()), 0);
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(pPrinter->alternateSecurity(pScreen));
         QVERIFY(!pScreen);
-        pPrinter->m_bSaveLocal = true;
+        pPrinter->document().bSaveLocal = true;
         pPrinter->m_sNextPath = m_sCopy;
         QSignalSpy oDone(pPrinter.get(), &VornPrinterController::vornFinalizationDone);
         CopyingController* pSending = pPrinter.get();
@@ -214,22 +215,22 @@ private:
             pSending, &VornPrinterController::vornConversionProgress, this,
             [this, pSending](float a_fShare) {
                 if (a_fShare == 1.0f && m_oContentKey.isEmpty())
-                    m_oContentKey = vorntest::toBytes(pSending->m_oAesKey);
+                    m_oContentKey = vorntest::toBytes(pSending->document().oAesKey);
             },
             Qt::DirectConnection);
         pPrinter->generateVornFile();
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
         waitForTasks();
-        m_sContentName = pPrinter->m_sContentName;
+        m_sContentName = pPrinter->document().sContentName;
         // Declared: the sender no longer holds the content key, taken here
         // as the declaration started.
-        QVERIFY(pPrinter->m_oAesKey.empty());
+        QVERIFY(pPrinter->document().oAesKey.empty());
         QCOMPARE(m_oContentKey.size(), 32);
         QVERIFY(openCopy(m_oContentKey, m_oPdf));
         QVERIFY(m_oPdf.startsWith("%PDF"));
     }
 
-    QWidget* screen() const { return m_pManager->m_pWindow->currentScreen; }
+    QWidget* screen() const { return m_pManager->window()->currentScreen; }
 
     // "VornFilesPrinter MANAGE <path>" up to the login screen; a window
     // opened beside others of its document is titled with its number.
@@ -242,7 +243,7 @@ private:
         QVERIFY(m_pManager->init());
         m_pManager->launch();
         QVERIFY(qobject_cast<VornPrinterLogin*>(screen()));
-        QCOMPARE(m_pManager->m_pWindow->windowTitle(),
+        QCOMPARE(m_pManager->window()->windowTitle(),
                  a_nNumber > 1 ? QString::fromUtf8("%1 — %2").arg(a_sPath).arg(a_nNumber) : a_sPath);
     }
 
@@ -324,7 +325,7 @@ private:
         }
         QVERIFY(pFound);
         QTest::mouseClick(pFound->findChild<QPushButton*>("deleteContact"), Qt::LeftButton);
-        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->m_lContacts, a_sName));
+        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->document().lContacts, a_sName));
     }
 
     QJsonObject lastDeclared()
@@ -521,14 +522,14 @@ private slots:
             // third from both; where nothing can be told, no number.
             const QString sNumber = bUnsure ? QString() : QString::fromUtf8(" — 2");
             pSecond->launch();
-            QCOMPARE(pSecond->m_pWindow->windowTitle(), sPath + sNumber);
-            QCOMPARE(pSecond->m_pWindow->accessibleName(),
+            QCOMPARE(pSecond->window()->windowTitle(), sPath + sNumber);
+            QCOMPARE(pSecond->window()->accessibleName(),
                      QString::fromUtf8("Gérer « %1 »").arg(QFileInfo(sPath).fileName()) + sNumber);
             if (!bUnsure) {
                 ManageController oThird(sPath, true);
                 QCOMPARE(openedAsked(oThird, true), sOpenElsewhere);
                 oThird.launch();
-                QCOMPARE(oThird.m_pWindow->windowTitle(), sPath + QString::fromUtf8(" — 3"));
+                QCOMPARE(oThird.window()->windowTitle(), sPath + QString::fromUtf8(" — 3"));
             }
         }
         QCOMPARE(sAnswers, QString::fromUtf8("Quitter|Ouvrir quand même, Return: Quitter"));
@@ -600,10 +601,10 @@ private slots:
     void changeRecipientsAndRights()
     {
         startProgram(m_sCopy);
-        QCOMPARE(m_pManager->m_sContentName, m_sContentName);
+        QCOMPARE(m_pManager->document().sContentName, m_sContentName);
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
-        QCOMPARE(m_pManager->m_pWindow->windowTitle(), QStringLiteral("Budget 2027"));
+        QCOMPARE(m_pManager->window()->windowTitle(), QStringLiteral("Budget 2027"));
         QVERIFY(KSPageTabs::isSelected(child<QAbstractButton>(pScreen, "contacts")));
         QVERIFY(child<QWidget>(pScreen, "optionsContainer")->isHidden());
 
@@ -687,8 +688,8 @@ private slots:
         startProgram(m_sCopy);
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
-        QApplication::setActiveWindow(m_pManager->m_pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(m_pManager->m_pWindow));
+        QApplication::setActiveWindow(m_pManager->window());
+        QVERIFY(QTest::qWaitForWindowActive(m_pManager->window()));
         QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pScreen, "contactEdit")->isEnabled(), 30000);
         m_oService.control("log/clear");
 
@@ -824,7 +825,7 @@ private slots:
             ::close(nSocket);
         QCOMPARE(nExit, 1);
         QVERIFY(nElapsed < 5000);
-        QVERIFY(!oManager.m_pWindow);
+        QVERIFY(!oManager.window());
         QCOMPARE(oManager.m_lNotices.size(), 1);
         const QString sNotice = oManager.m_lNotices.first();
         const bool bFormat = notice.contains("VornFiles") || notice.contains("incomplet");
@@ -875,7 +876,7 @@ private slots:
         waitForTasks();
         QCOMPARE(m_pManager->m_lNotices, QStringList{notice});
         QVERIFY(!m_pManager->m_pSecurityScreen);
-        QVERIFY(!m_pManager->m_pWindow->isVisible());
+        QVERIFY(!m_pManager->window()->isVisible());
         QCOMPARE(declarations(m_sContentName).size(), nDeclarations);
         m_pManager.reset();
     }
@@ -926,8 +927,8 @@ private slots:
             60000);
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
-        QApplication::setActiveWindow(m_pManager->m_pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(m_pManager->m_pWindow));
+        QApplication::setActiveWindow(m_pManager->window());
+        QVERIFY(QTest::qWaitForWindowActive(m_pManager->window()));
         const int nDeclarations = declarations(m_sContentName).size();
         auto* pEdit = child<QLineEdit>(pScreen, "contactEdit");
         QTRY_VERIFY_WITH_TIMEOUT(pEdit->isEnabled(), 30000);
@@ -1110,7 +1111,7 @@ private slots:
             sAsked = a_pBox->findChild<QLabel*>("message")->text();
             QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
         });
-        QVERIFY(vorntest::runUntilQuit([this] { m_pManager->m_pWindow->close(); }, 30000));
+        QVERIFY(vorntest::runUntilQuit([this] { m_pManager->window()->close(); }, 30000));
         QCOMPARE(sAsked, QString::fromUtf8("Le serveur VornFiles a peut-être déjà appliqué vos modifications : il "
                                            "n'a pas encore dit ce qu'il en a fait. Si vous quittez maintenant, vous "
                                            "ne le saurez pas ; en rouvrant le document, vous verrez ses "
@@ -1170,8 +1171,8 @@ private slots:
         startProgram(m_sCopy);
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
-        QApplication::setActiveWindow(m_pManager->m_pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(m_pManager->m_pWindow));
+        QApplication::setActiveWindow(m_pManager->window());
+        QVERIFY(QTest::qWaitForWindowActive(m_pManager->window()));
         const bool bDownloadable = lastDeclared().value("downloadable").toString() == "true";
         // The user's own change, not yet validated, and a note for the
         // recipients, which is the user's and stays.
@@ -1211,11 +1212,11 @@ private slots:
         QCOMPARE(child<QCheckBox>(pScreen, "downloadCheck")->isChecked(), !bDownloadable);
         QCOMPARE(child<QCheckBox>(pScreen, "printCheck")->isChecked(),
                  oMeanwhile.value("printable").toString() != "true");
-        QCOMPARE(bool(VornEnlistmentContact::findContact(m_pManager->m_lContacts, kColleague)),
+        QCOMPARE(bool(VornEnlistmentContact::findContact(m_pManager->document().lContacts, kColleague)),
                  !findUser(usersOf(oMeanwhile), kColleague).isEmpty());
         const QJsonDocument oTags = QJsonDocument::fromJson(oMeanwhile.value("tags").toString().toUtf8());
-        QCOMPARE(m_pManager->m_lTags, oTags.toVariant().toStringList());
-        QCOMPARE(m_pManager->m_sVersion, oMeanwhile.value("version").toString());
+        QCOMPARE(m_pManager->document().lTags, oTags.toVariant().toStringList());
+        QCOMPARE(m_pManager->document().sVersion, oMeanwhile.value("version").toString());
         QCOMPARE(child<QPlainTextEdit>(pScreen, "mailNote")->toPlainText(), sNote);
 
         // Made again over it: declared, with the other's change kept.
@@ -1296,8 +1297,8 @@ private slots:
         QCOMPARE(declarations(m_sContentName).size(), nDeclarations + 2);
         pSecond = qobject_cast<VornManagerSecurity*>(screen());
         QVERIFY(pSecond);
-        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->m_lContacts, kReader));
-        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->m_lContacts, sAdded));
+        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->document().lContacts, kReader));
+        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->document().lContacts, sAdded));
 
         addRecipient(pSecond, sAdded);
         validate(pSecond);
@@ -1440,7 +1441,7 @@ private slots:
             QVERIFY(vorntest::runUntilQuit([this] { signIn(); }, vorntest::kSignInMs));
             QCOMPARE(m_pManager->m_lNotices, QStringList());
             QVERIFY(!m_pManager->m_pSecurityScreen);
-            QVERIFY(!m_pManager->m_pWindow->isVisible());
+            QVERIFY(!m_pManager->window()->isVisible());
         }
         QVERIFY2(sAsked.startsWith("Le document n'a pas pu être ouvert : la réponse du serveur VornFiles n'est pas "
                                    "parvenue."),
@@ -1463,7 +1464,7 @@ private slots:
     void readerEntersTheScreen()
     {
         startProgram(m_sCopy);
-        QWidget* pWindow = m_pManager->m_pWindow;
+        QWidget* pWindow = m_pManager->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         QWidget* pLogin = screen();
@@ -1517,7 +1518,7 @@ private slots:
         QVERIFY(m_oService.control("recipient", {{"username", sWalker}, {"account", true}}).value("ok").toBool());
         vorntest::AccessibleEvents oEvents;
         startProgram(m_sCopy);
-        QWidget* pWindow = m_pManager->m_pWindow;
+        QWidget* pWindow = m_pManager->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         QVERIFY(oEvents.walk(pWindow));
@@ -1619,17 +1620,17 @@ private slots:
         {
             auto pWatch = whenShown<KSMessageBoxYN>(
                 [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); });
-            m_pManager->m_pWindow->close();
+            m_pManager->window()->close();
         }
         QCOMPARE(screen(), pScreen);
-        QVERIFY(m_pManager->m_pWindow->isVisible());
-        QVERIFY(!m_pManager->m_bCancel);
+        QVERIFY(m_pManager->window()->isVisible());
+        QVERIFY(!m_pManager->cancelled());
 
         // "Oui" to QUITTER pressed from the keys: the window goes before the
         // question does, and no focus event names a control of it (QUITTER
         // itself) as it goes.
-        QApplication::setActiveWindow(m_pManager->m_pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(m_pManager->m_pWindow));
+        QApplication::setActiveWindow(m_pManager->window());
+        QVERIFY(QTest::qWaitForWindowActive(m_pManager->window()));
         auto* pQuit = child<QWidget>(child<QWidget>(pScreen, "buttonContainer"), "quitButton");
         pQuit->setFocus(Qt::TabFocusReason);
         vorntest::AccessibleEvents oEvents;
@@ -1722,11 +1723,11 @@ private slots:
                 sAsked = a_pBox->findChild<QLabel*>("message")->text();
                 QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
             });
-            m_pManager->m_pWindow->close();
+            m_pManager->window()->close();
         }
         QCOMPARE(sAsked, question);
-        QVERIFY(m_pManager->m_pWindow->isVisible());
-        QVERIFY(!m_pManager->m_bCancel);
+        QVERIFY(m_pManager->window()->isVisible());
+        QVERIFY(!m_pManager->cancelled());
         // Going stops the read and waits for it.
         m_pManager.reset();
         QCOMPARE(VornTasks::count(), 0);
@@ -1755,8 +1756,8 @@ private slots:
         addRecipient(pScreen, kOtherGuest);
         click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
         QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
-        QVERIFY(!m_pManager->m_pAlternateSecurity);
-        QVERIFY(VornEnlistmentContact::hasTempIdentity(m_pManager->m_lContacts));
+        QVERIFY(!vorntest::ControllerProbe::alternateSecurity(*m_pManager));
+        QVERIFY(VornEnlistmentContact::hasTempIdentity(m_pManager->document().lContacts));
         const QJsonArray oDeclarations = declarations(m_sContentName);
         QCOMPARE(oDeclarations.size(), nDeclarations + 1);
         const QJsonObject oParams = oDeclarations.last().toObject().value("params").toObject();
@@ -1799,7 +1800,7 @@ private slots:
         QCOMPARE(screen(), pScreen);
         QTRY_VERIFY_WITH_TIMEOUT(bReminded, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
-        QVERIFY(!m_pManager->m_pAlternateSecurity);
+        QVERIFY(!vorntest::ControllerProbe::alternateSecurity(*m_pManager));
 
         const QJsonArray oDeclarations = declarations(m_sContentName);
         QCOMPARE(oDeclarations.size(), nDeclarations + 1);
@@ -1822,7 +1823,7 @@ private slots:
         QVERIFY(openCopy(oAes, oPdf));
         QCOMPARE(oPdf, m_oPdf);
         // The update leaves the focus where it was.
-        QCOMPARE(m_pManager->m_pWindow->focusWidget(), child<QWidget>(child<QWidget>(pScreen, "buttonContainer"),
+        QCOMPARE(m_pManager->window()->focusWidget(), child<QWidget>(child<QWidget>(pScreen, "buttonContainer"),
                                                                       "validateButton"));
         quitFromTheScreen();
     }
@@ -1847,7 +1848,7 @@ private slots:
         watchReminders();
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
-        QWidget* pWindow = m_pManager->m_pWindow;
+        QWidget* pWindow = m_pManager->window();
         QTRY_COMPARE_WITH_TIMEOUT(nReminders, 1, 30000);
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
@@ -1934,7 +1935,7 @@ private slots:
         QTest::keyClick(pForbidDownload, Qt::Key_Space);
         QCOMPARE(askToQuit(), QString::fromUtf8("Etes-vous sûr de vouloir quitter ?"));
         QVERIFY(pWindow->isVisible());
-        QVERIFY(!m_pManager->m_bCancel);
+        QVERIFY(!m_pManager->cancelled());
         QCOMPARE(nReminders, 1);
         pReminder.reset();
         quitFromTheScreen();

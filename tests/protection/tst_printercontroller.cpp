@@ -16,6 +16,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/controllerprobe.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -70,7 +71,7 @@ struct SpoolJob
 
 QWidget* screen(VornPrinterController& a_oController)
 {
-    return a_oController.m_pWindow->currentScreen;
+    return a_oController.window()->currentScreen;
 }
 
 // Clicks a button of the screen the window shows. A check box is clicked on
@@ -103,8 +104,8 @@ void atReservedDocumentStep(VornPrinterController& a_oController, const QByteArr
     VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, true);
     a_oController.launch();
     signedIn(a_oController, a_oGroups);
-    a_oController.m_sContentName = "R1";
-    a_oController.m_sVersion = "0.0";
+    a_oController.document().sContentName = "R1";
+    a_oController.document().sVersion = "0.0";
 }
 
 // A real session with the local service's demo account, for the steps that
@@ -180,14 +181,14 @@ private slots:
         VornPrinterController::g_nStartPauseMs = 0;
         QVERIFY(oClock.elapsed() >= 400);
         QCOMPARE(oController.m_sJobTitle, QString::fromUtf8("Re\xCC\x81sume\xCC\x81 \xE2\x80\x94 \"Q3\""));
-        QCOMPARE(oController.m_sTitle, oController.m_sJobTitle);
+        QCOMPARE(oController.document().sTitle, oController.m_sJobTitle);
         QCOMPARE(oController.spoolFile(), oJob.path(".ps"));
-        QVERIFY(!oController.m_pWindow);
+        QVERIFY(!oController.window());
 
         oController.launch();
-        QVERIFY(oController.m_pWindow->isVisible());
+        QVERIFY(oController.window()->isVisible());
         QVERIFY(qobject_cast<VornPrinterLogin*>(screen(oController)));
-        QCOMPARE(screen(oController), oController.m_pLoginScreen);
+        QCOMPARE(screen(oController), vorntest::ControllerProbe::loginScreen(oController));
     }
 
     void presentationThenDocumentStep()
@@ -199,11 +200,11 @@ private slots:
         signedIn(oController, "\"Options\":{\"PeriodDuration\":30}");
 
         QVERIFY(qobject_cast<VornPrinterPres*>(screen(oController)));
-        QVERIFY(!oController.m_pLoginScreen);
+        QVERIFY(!vorntest::ControllerProbe::loginScreen(oController));
         QCOMPARE(oDisconnect.count(), 1);
         QCOMPARE(oDisconnect.first().first().toBool(), true);
-        QVERIFY(oController.m_oPeriodStart.isValid());
-        QCOMPARE(oController.m_oPeriodStart.daysTo(oController.m_oPeriodEnd), 30);
+        QVERIFY(oController.document().oPeriodStart.isValid());
+        QCOMPARE(oController.document().oPeriodStart.daysTo(oController.document().oPeriodEnd), 30);
 
         // "Do not show again", then skip: the document step shows the job's title.
         QVERIFY(click(oController, "checkBox"));
@@ -225,8 +226,8 @@ private slots:
         QVERIFY(!oController.m_pPresScreen);
         QCOMPARE(screen(oController)->findChild<QLineEdit*>("documentTitle")->text(), QString("Rapport annuel"));
         // Without a period duration from the service the period stays unset.
-        QVERIFY(oController.m_oPeriodStart.isNull());
-        QVERIFY(oController.m_oPeriodEnd.isNull());
+        QVERIFY(oController.document().oPeriodStart.isNull());
+        QVERIFY(oController.document().oPeriodEnd.isNull());
     }
 
     void documentChoice_data()
@@ -267,23 +268,23 @@ private slots:
         const QPointer<QWidget> pDocumentStep = screen(oController);
         QVERIFY(click(oController, "validate"));
         QVERIFY(qobject_cast<VornPrinterEnlistment*>(screen(oController)));
-        QCOMPARE(oController.m_sTitle, QString("Budget Q3"));
-        QCOMPARE(oController.m_pWindow->windowTitle(), QString("VornFiles Printer - Budget Q3"));
-        QCOMPARE(oController.m_lContacts.size(), 1);
-        QCOMPARE(oController.m_lContacts.first()->m_sUserName, QString(kLogin));
-        QVERIFY(oController.m_lContacts.first()->m_bOwner);
+        QCOMPARE(oController.document().sTitle, QString("Budget Q3"));
+        QCOMPARE(oController.window()->windowTitle(), QString("VornFiles Printer - Budget Q3"));
+        QCOMPARE(oController.document().lContacts.size(), 1);
+        QCOMPARE(oController.document().lContacts.first()->m_sUserName, QString(kLogin));
+        QVERIFY(oController.document().lContacts.first()->m_bOwner);
         QTRY_VERIFY(!pDocumentStep);
 
         // Recipients, then the options step with the rights in hand.
-        oController.m_bPrintable = false;
-        oController.m_bDownloadable = true;
+        oController.document().bPrintable = false;
+        oController.document().bDownloadable = true;
         QTest::keyClicks(screen(oController)->findChild<QWidget*>("mailNote"), "Bonjour");
         // The sender alone: the screen asks before going on.
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         QVERIFY(click(oController, "validateButton"));
         auto* pOptions = qobject_cast<VornPrinterSecurity*>(screen(oController));
         QVERIFY(pOptions);
-        QCOMPARE(oController.m_sMailNote, QString("Bonjour"));
+        QCOMPARE(oController.document().sMailNote, QString("Bonjour"));
         QVERIFY(!pOptions->printable());
         QVERIFY(pOptions->downloadable());
 
@@ -298,10 +299,10 @@ private slots:
         // Back to the recipients with the rights as ticked, then to the document.
         QVERIFY(click(oController, "downloadCheck"));
         QVERIFY(click(oController, "backButton"));
-        QVERIFY(!oController.m_bDownloadable);
+        QVERIFY(!oController.document().bDownloadable);
         QVERIFY(qobject_cast<VornPrinterEnlistment*>(screen(oController)));
         QCOMPARE(screen(oController)->findChild<QPlainTextEdit*>("mailNote")->toPlainText(), QString("Bonjour"));
-        QCOMPARE(qobject_cast<VornPrinterEnlistment*>(screen(oController))->contacts(), oController.m_lContacts);
+        QCOMPARE(qobject_cast<VornPrinterEnlistment*>(screen(oController))->contacts(), oController.document().lContacts);
         QVERIFY(click(oController, "backButton"));
         QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(oController)));
         QCOMPARE(screen(oController)->findChild<QLineEdit*>("documentTitle")->text(), QString("Budget Q3"));
@@ -315,7 +316,7 @@ private slots:
         QVERIFY(oService.start({QStringLiteral("--demo")}));
         QVERIFY(realSession(oController, oService));
         QVERIFY(click(oController, "validate"));
-        QCOMPARE(oController.m_lContacts.size(), 1);
+        QCOMPARE(oController.document().lContacts.size(), 1);
         QSignalSpy oTooBig(&oController, &VornPrinterController::vornFileTooBig);
         connect(&oController, &VornPrinterController::vornFileTooBig, &oController,
                 [&oController] { oController.closeVornPrinter(true); });
@@ -325,7 +326,7 @@ private slots:
         QVERIFY(oController.m_pOutputsScreen);
         QCOMPARE(oTooBig.count(), 1);
         QCOMPARE(oJob.filesLeft(), 0);
-        QVERIFY(!oController.m_lContacts.first()->m_oPublicKey.GetModulus().IsZero());
+        QVERIFY(!oController.document().lContacts.first()->m_oPublicKey.GetModulus().IsZero());
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
     }
 
@@ -341,16 +342,16 @@ private slots:
         auto* pOwner = new VornEnlistmentContact(kLogin, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact("old@x.fr", false));
         auto* pLast = new VornEnlistmentContact("b@x.fr", false);
-        oController.m_lContacts = {pOther, pOwner, pLast};
+        oController.document().lContacts = {pOther, pOwner, pLast};
         QVERIFY(click(oController, "validate"));
-        QCOMPARE(oController.m_lContacts.size(), 1);
-        QCOMPARE(oController.m_lContacts.first(), pOwner);
+        QCOMPARE(oController.document().lContacts.size(), 1);
+        QCOMPARE(oController.document().lContacts.first(), pOwner);
         QCOMPARE(pOwner->m_lChildren, (QList<VornEnlistmentContact*>{pOther, pLast}));
 
         // Coming back with the tree as it is changes nothing.
         QVERIFY(click(oController, "backButton"));
         QVERIFY(click(oController, "validate"));
-        QCOMPARE(oController.m_lContacts, QList<VornEnlistmentContact*>{pOwner});
+        QCOMPARE(oController.document().lContacts, QList<VornEnlistmentContact*>{pOwner});
         QCOMPARE(pOwner->m_lChildren.size(), 2);
     }
 
@@ -371,8 +372,8 @@ private slots:
         VornPrinterController oController(oJob.folder.path(), oJob.base);
         oController.launch();
         signedIn(oController);
-        oController.m_sContentName = contentName;
-        oController.m_sVersion = version;
+        oController.document().sContentName = contentName;
+        oController.document().sVersion = version;
         QSignalSpy oErrors(&oController, &VornController::documentPreparationError);
         QSignalSpy oReady(&oController, &VornController::documentOptionsRetrieved);
 
@@ -455,22 +456,22 @@ private slots:
             if (force)
                 oController.closeVornPrinter(true);
             else
-                oController.m_pWindow->close(); // the window's close button
+                oController.window()->close(); // the window's close button
             bReturned = true;
         });
         if (quits) {
             QCOMPARE(QCoreApplication::exec(), 0);
             QCOMPARE(oJob.filesLeft(), 0);
-            QVERIFY(oController.m_pWindow->isHidden());
-            QVERIFY(oController.m_bCancel);
+            QVERIFY(oController.window()->isHidden());
+            QVERIFY(oController.cancelled());
             // With no request in flight the close does not wait: the list is
             // looked at before any second of waiting.
             QVERIFY2(oClock.elapsed() < 1000, qPrintable(QString::number(oClock.elapsed())));
         } else {
             QTRY_VERIFY(bReturned);
             QCOMPARE(oJob.filesLeft(), 4);
-            QVERIFY(oController.m_pWindow->isVisible());
-            QVERIFY(!oController.m_bCancel);
+            QVERIFY(oController.window()->isVisible());
+            QVERIFY(!oController.cancelled());
         }
         QVERIFY(!oWatch.seen());
     }
@@ -511,45 +512,45 @@ private slots:
         VornPrinterController oController(oJob.folder.path(), oJob.base);
         atReservedDocumentStep(oController, "\"Options\":{\"PeriodDuration\":7}");
         oController.account().sSession = "S";
-        oController.m_lTags = QStringList{"k"};
+        oController.document().lTags = QStringList{"k"};
         // What the options of a stored document protected by a password bring.
         oController.setSecurityMode(2, QStringLiteral("Mot-de-passe-1"));
-        oController.m_nStoredSecurityMode = 2;
-        oController.m_sDescription = "D";
-        oController.m_bTrackData = true;
-        oController.m_bForbidReading = true;
-        oController.m_sHmac = "aG1hYw==";
+        oController.document().nStoredSecurityMode = 2;
+        oController.document().sDescription = "D";
+        oController.document().bTrackData = true;
+        oController.document().bForbidReading = true;
+        oController.document().sHmac = "aG1hYw==";
         QVERIFY(click(oController, "validate"));
         QVERIFY(oController.m_pEnlistmentScreen);
 
         // "Annuler" keeps everything.
         QSignalSpy oDisconnect(&oController, &VornPrinterController::disconnectVisible);
         KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
-        QTest::mouseClick(oController.m_pWindow->findChild<QPushButton*>("disconnectButton"), Qt::LeftButton);
+        QTest::mouseClick(oController.window()->findChild<QPushButton*>("disconnectButton"), Qt::LeftButton);
         QVERIFY(oController.m_pEnlistmentScreen);
         QCOMPARE(oDisconnect.count(), 0);
 
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
-        QTest::mouseClick(oController.m_pWindow->findChild<QPushButton*>("disconnectButton"), Qt::LeftButton);
+        QTest::mouseClick(oController.window()->findChild<QPushButton*>("disconnectButton"), Qt::LeftButton);
         QVERIFY(qobject_cast<VornPrinterLogin*>(screen(oController)));
-        QCOMPARE(screen(oController), oController.m_pLoginScreen);
+        QCOMPARE(screen(oController), vorntest::ControllerProbe::loginScreen(oController));
         QTRY_VERIFY(!oController.m_pEnlistmentScreen);
         QCOMPARE(oDisconnect.count(), 1);
         QCOMPARE(oDisconnect.first().first().toBool(), false);
-        QVERIFY(oController.m_lContacts.isEmpty());
-        QVERIFY(oController.m_sContentName.isEmpty());
-        QVERIFY(oController.m_sVersion.isEmpty());
+        QVERIFY(oController.document().lContacts.isEmpty());
+        QVERIFY(oController.document().sContentName.isEmpty());
+        QVERIFY(oController.document().sVersion.isEmpty());
         QVERIFY(oController.account().sSession.isEmpty());
-        QVERIFY(oController.m_lTags.isEmpty());
-        QVERIFY(oController.m_oPeriodStart.isNull());
-        QCOMPARE(oController.m_nSecurityMode, 0);
-        QCOMPARE(oController.m_nStoredSecurityMode, -1);
-        QVERIFY(oController.m_sContentPassword.isEmpty());
-        QVERIFY(oController.m_sDescription.isEmpty());
-        QVERIFY(!oController.m_bTrackData && !oController.m_bForbidReading);
-        QVERIFY(oController.m_sHmac.isEmpty());
-        QCOMPARE(oController.m_sTitle, QString("Rapport annuel"));
-        QCOMPARE(oController.m_pWindow->windowTitle(), QString("VornFiles Printer - Rapport annuel"));
+        QVERIFY(oController.document().lTags.isEmpty());
+        QVERIFY(oController.document().oPeriodStart.isNull());
+        QCOMPARE(oController.document().nSecurityMode, 0);
+        QCOMPARE(oController.document().nStoredSecurityMode, -1);
+        QVERIFY(oController.document().sContentPassword.isEmpty());
+        QVERIFY(oController.document().sDescription.isEmpty());
+        QVERIFY(!oController.document().bTrackData && !oController.document().bForbidReading);
+        QVERIFY(oController.document().sHmac.isEmpty());
+        QCOMPARE(oController.document().sTitle, QString("Rapport annuel"));
+        QCOMPARE(oController.window()->windowTitle(), QString("VornFiles Printer - Rapport annuel"));
         QVERIFY(!VornPrinterConfiguration().hasValue(VornPrinterConfiguration::KEY_AUTO_CONNECT, 1));
 
         // A new sign-in starts over at the document step.
@@ -563,21 +564,21 @@ private slots:
         VornPrinterController oController(oJob.folder.path(), oJob.base);
         atReservedDocumentStep(oController);
         QVERIFY(click(oController, "validate"));
-        oController.m_bPrintable = true;
+        oController.document().bPrintable = true;
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         QVERIFY(click(oController, "validateButton"));
         // The box is the sending's at once, and the profile saves it.
         QVERIFY(click(oController, "printCheck"));
-        QVERIFY(!oController.m_bPrintable);
+        QVERIFY(!oController.document().bPrintable);
 
         QSignalSpy oShow(&oController, &VornController::showSaveProfile);
         QSignalSpy oHide(&oController, &VornController::hideSaveProfile);
         ModalWatch oWatch(300);
-        QTest::mouseClick(oController.m_pWindow->findChild<QPushButton*>("saveProfile"), Qt::LeftButton);
+        QTest::mouseClick(oController.window()->findChild<QPushButton*>("saveProfile"), Qt::LeftButton);
         QVERIFY(oWatch.seen());
         QCOMPARE(oShow.count(), 1);
         QCOMPARE(oHide.count(), 1);
-        QVERIFY(!oController.m_bPrintable);
+        QVERIFY(!oController.document().bPrintable);
     }
 };
 

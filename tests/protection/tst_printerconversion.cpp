@@ -40,9 +40,9 @@ const QByteArray kPage = "%!PS\n/Helvetica findfont 14 scalefont setfont 72 720 
 VornPrinterOutputs* showSending(VornPrinterController& a_oController)
 {
     a_oController.launch();
-    auto* pScreen = new VornPrinterOutputs(a_oController, a_oController.m_pWindow);
+    auto* pScreen = new VornPrinterOutputs(a_oController, a_oController.window());
     a_oController.m_pOutputsScreen = pScreen;
-    a_oController.m_pWindow->setScreen(pScreen);
+    a_oController.window()->setScreen(pScreen);
     return pScreen;
 }
 

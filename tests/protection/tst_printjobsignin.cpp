@@ -7,6 +7,7 @@
 #include "signin/vornprinterlogin.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/controllerprobe.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -50,7 +51,7 @@ struct SpoolJob
 
 QWidget* screen(VornPrinterController& a_oController)
 {
-    return a_oController.m_pWindow->currentScreen;
+    return a_oController.window()->currentScreen;
 }
 
 QString documentStepTitle(VornPrinterController& a_oController)
@@ -62,7 +63,7 @@ QString documentStepTitle(VornPrinterController& a_oController)
 void quitByTheWindow(VornPrinterController& a_oController)
 {
     KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
-    QTimer::singleShot(0, &a_oController, [&a_oController] { a_oController.m_pWindow->close(); });
+    QTimer::singleShot(0, &a_oController, [&a_oController] { a_oController.window()->close(); });
     QCOMPARE(QCoreApplication::exec(), 0);
 }
 
@@ -100,7 +101,7 @@ private slots:
         QVERIFY(oClock.elapsed() >= 500);
         oController.launch();
         QVERIFY(qobject_cast<VornPrinterLogin*>(screen(oController)));
-        QVERIFY(oController.m_pWindow->isVisible());
+        QVERIFY(oController.window()->isVisible());
 
         // What the login screen hands over when the user signs in.
         QByteArray oPassword(kPassword);
@@ -108,15 +109,15 @@ private slots:
         oController.connectUser(QString::fromLatin1(kLogin), oPassword.data(), false, true);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(screen(oController)), vorntest::kSignInMs);
         QCOMPARE(oPassword, QByteArray(oPassword.size(), '0'));
-        QVERIFY(!oController.m_pLoginScreen);
+        QVERIFY(!vorntest::ControllerProbe::loginScreen(oController));
 
         // The service's print options arrived with the sign-in.
         QVERIFY(oController.getWatermarkProperties().Enabled);
         QCOMPARE(oController.getWatermarkProperties().Text, QString("CONFIDENTIEL"));
         QCOMPARE(oController.getWatermarkProperties().Opacity, 30);
         QCOMPARE(oController.getDefaultWatermarkProperties(), oController.getWatermarkProperties());
-        QVERIFY(oController.m_oPeriodStart.isValid());
-        QCOMPARE(oController.m_oPeriodStart.daysTo(oController.m_oPeriodEnd), 30);
+        QVERIFY(oController.document().oPeriodStart.isValid());
+        QCOMPARE(oController.document().oPeriodStart.daysTo(oController.document().oPeriodEnd), 30);
 
         QTest::mouseClick(screen(oController)->findChild<QPushButton*>("nextStep"), Qt::LeftButton);
         QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(oController)));

@@ -1,6 +1,7 @@
 #include "options/vornprinterprofile.h"
 #include "protection/vornprintercontroller.h"
 
+#include "common/controllerprobe.h"
 #include "common/testsupport.h"
 
 #include <QJsonDocument>
@@ -272,14 +273,14 @@ private slots:
         QCOMPARE(oController.m_nImageResolution, 210);
         QVERIFY(loadServiceConfiguration(oController, "\"Options\":{\"DocumentQuality\":300,\"CoverType\":2,\"CoverPath\":\"/c.pdf\","
                                                       "\"PrintableDefault\":false}"));
-        oController.m_lContacts.append(new VornEnlistmentContact("x@y.fr", false));
+        oController.document().lContacts.append(new VornEnlistmentContact("x@y.fr", false));
         oController.resetConfiguration();
-        QVERIFY(oController.m_lContacts.isEmpty());
+        QVERIFY(oController.document().lContacts.isEmpty());
         QCOMPARE(oController.m_nImageResolution, 300);
         QCOMPARE(oController.m_nCoverType, 2);
         QCOMPARE(oController.m_sCoverPath, QString("/c.pdf"));
-        QVERIFY(!oController.m_bPrintable);
-        QVERIFY(oController.m_bDownloadable);
+        QVERIFY(!oController.document().bPrintable);
+        QVERIFY(oController.document().bDownloadable);
 
         // A resolution chosen on this machine wins over the service's.
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_DOCUMENT_QUALITY, 150);
@@ -476,12 +477,12 @@ private slots:
         pProfile->m_oWatermark.Enabled = pProfile->m_oPrintText.Enabled = pProfile->m_oInfoFilter.Enabled = false;
         pProfile->m_oWatermark.UserCanOverride = pProfile->m_oPrintText.UserCanOverride =
             pProfile->m_oInfoFilter.UserCanOverride = 5;
-        oController.m_pProfile = pProfile;
+        vorntest::ControllerProbe::profile(oController) = pProfile;
         oController.loadProfileData();
 
         // The base's part: recipients and rights.
-        QCOMPARE(oController.m_lContacts.size(), 1);
-        QVERIFY(!oController.m_bPrintable);
+        QCOMPARE(oController.document().lContacts.size(), 1);
+        QVERIFY(!oController.document().bPrintable);
 
         const sWatermarkProperties& oWatermark = oController.getWatermarkProperties();
         const sPrintTextProperties& oText = oController.getPrintTextProperties();

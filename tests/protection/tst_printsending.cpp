@@ -23,6 +23,7 @@
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_useridentity.h"
 
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/nfslocks.h"
 #include "common/servicefront.h"
@@ -265,8 +266,8 @@ private:
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
         pOwner->m_lChildren.append(new VornEnlistmentContact(kGuest, false));
-        pController->m_lContacts = {pOwner};
-        pController->m_sMailNote = QStringLiteral("Bonne lecture");
+        pController->document().lContacts = {pOwner};
+        pController->document().sMailNote = QStringLiteral("Bonne lecture");
         if (VornServices_ReserveDocumentID::callService(pController.get()) != 0)
             return nullptr;
         // The guest has no account: the service gives it a temporary
@@ -275,7 +276,7 @@ private:
         if (!pController->alternateSecurity(pScreen) || !pScreen)
             return nullptr;
         delete pScreen;
-        pController->m_pAlternateSecurity = nullptr;
+        vorntest::ControllerProbe::alternateSecurity(*pController) = nullptr;
         if (a_nMode != 0)
             pController->setSecurityMode(a_nMode, kContentPassword);
         return pController;
@@ -330,11 +331,11 @@ private:
     void checkDeclared(SendingController& a_oController, const QByteArray& a_oContainer, const QString& a_sPassword,
                        bool a_bLocal, const QByteArray& a_oPdf = QByteArray())
     {
-        const QJsonArray oDeclarations = declared(a_oController.m_sContentName).value("declarations").toArray();
+        const QJsonArray oDeclarations = declared(a_oController.document().sContentName).value("declarations").toArray();
         QCOMPARE(oDeclarations.size(), 1);
         const QJsonObject oParams = oDeclarations.at(0).toObject().value("params").toObject();
         QCOMPARE(oParams.value("savelocal").toString(), QString(a_bLocal ? "true" : ""));
-        QCOMPARE(oParams.value("securitymode").toString(), QString::number(a_oController.m_nSecurityMode));
+        QCOMPARE(oParams.value("securitymode").toString(), QString::number(a_oController.document().nSecurityMode));
 
         // The owner and recipients with an account get the content keys; a
         // guest gets them wrapped under the content password in the password modes.
@@ -412,7 +413,7 @@ private slots:
         QTemporaryDir oCopies;
         auto pController = readyToSend(oJob, mode);
         QVERIFY(pController);
-        pController->m_bSaveLocal = local;
+        pController->document().bSaveLocal = local;
         pController->m_sNextPath = oCopies.filePath(QString::fromUtf8("copie été.vorn"));
         QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
         QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
@@ -431,7 +432,7 @@ private slots:
         QCOMPARE(oProgress.last().at(0).toFloat(), 1.0f);
         // Declared: neither the controller nor the conversion holds the
         // content keys any longer.
-        QVERIFY(pController->m_oAesKey.empty() && pController->m_oHmacKey.empty());
+        QVERIFY(pController->document().oAesKey.empty() && pController->document().oHmacKey.empty());
         QVERIFY(pController->m_pConverter->contentKey().empty() && pController->m_pConverter->hmacKey().empty());
 
         QByteArray oContainer;
@@ -440,7 +441,7 @@ private slots:
             oContainer = vorntest::readFile(pController->m_sNextPath);
         } else {
             QCOMPARE(requestsTo("/printer/uploadvornchunked/") - nChunksBefore, 1);
-            oContainer = vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+            oContainer = vorntest::readFile(declared(pController->document().sContentName).value("container").toString());
         }
         QCOMPARE(qint64(oContainer.size()), pController->containerSize());
         checkDeclared(*pController, oContainer, mode == 0 ? QString() : kContentPassword, local);
@@ -500,7 +501,7 @@ private slots:
         QCOMPARE(oDone.count(), 1);
 
         const QByteArray oContainer =
-            vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+            vorntest::readFile(declared(pController->document().sContentName).value("container").toString());
         QVERIFY(oContainer.size() > 2 * 4000000);
         QCOMPARE(qint64(oContainer.size()), pController->containerSize());
         QCOMPARE(requestsTo("/printer/uploadvornchunked/") - nChunksBefore, (oContainer.size() + 3999999) / 4000000);
@@ -560,7 +561,7 @@ private slots:
         QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
         QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
         QSignalSpy oFatal(pController.get(), &VornPrinterController::vornConversionError);
-        const QString sChunks = "/printer/uploadvornchunked/" + pController->m_sContentName;
+        const QString sChunks = "/printer/uploadvornchunked/" + pController->document().sContentName;
         m_oService.control("upload/fail", {{"chunk", chunk}, {"mode", mode}, {"seconds", 120}, {"times", 1}});
         auto fClear = qScopeGuard([this] { m_oService.control("upload/fail/clear"); });
         // A held answer is waited for this long (the service would hold it
@@ -576,7 +577,7 @@ private slots:
         QCOMPARE(oErrors.count(), 1);
         QCOMPARE(oErrors.at(0).at(0).toString(), text);
         QCOMPARE(requestsTo(sChunks), chunk + 1);
-        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
+        QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 0);
 
         // What the sending screen's "Réessayer" does.
         pController->retryFinalization();
@@ -587,7 +588,7 @@ private slots:
         QCOMPARE(oDone.count(), 1);
         QCOMPARE(requestsTo(sChunks), chunk + 1 + 3);
         const QByteArray oContainer =
-            vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+            vorntest::readFile(declared(pController->document().sContentName).value("container").toString());
         QCOMPARE(qint64(oContainer.size()), pController->containerSize());
         checkDeclared(*pController, oContainer, kContentPassword, false);
     }
@@ -614,14 +615,14 @@ private slots:
         QCOMPARE(oTooBig.last().at(1).toLongLong(), nSize - 1);
         waitForTasks();
         QCOMPARE(pController->m_nFinalizationStep, 0);
-        QCOMPARE(requestsTo("/printer/uploadvornchunked/" + pController->m_sContentName), 0);
+        QCOMPARE(requestsTo("/printer/uploadvornchunked/" + pController->document().sContentName), 0);
 
         setMaxUploadSize(*pController, nSize);
         pController->retryFinalization();
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
         QCOMPARE(oTooBig.count(), 2);
         QCOMPARE(oErrors.count(), 0);
-        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
+        QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 1);
         waitForTasks();
     }
 
@@ -656,7 +657,7 @@ private slots:
         if (fault == "declaration")
             m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 500}, {"times", 1}});
         if (fault == "local copy") {
-            pController->m_bSaveLocal = true;
+            pController->document().bSaveLocal = true;
             pController->m_sNextPath = oCopies.filePath("missing/copie.vorn");
         }
 
@@ -665,10 +666,10 @@ private slots:
         waitForTasks();
         VornPrinterConverter::g_sGhostscript = sGhostscript;
         QCOMPARE(oDone.count(), 0);
-        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
+        QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 0);
         if (fault == "local copy") {
             QVERIFY(!QFile::exists(pController->m_sNextPath));
-            pController->m_sLocalPath = oCopies.filePath("copie.vorn");
+            pController->document().sLocalPath = oCopies.filePath("copie.vorn");
         }
 
         // What the sending screen's "Réessayer" does.
@@ -677,11 +678,11 @@ private slots:
         QCOMPARE(oDone.count(), 1);
         QCOMPARE(oFatal.count(), 0);
         waitForTasks();
-        const QJsonObject oDocument = declared(pController->m_sContentName);
+        const QJsonObject oDocument = declared(pController->document().sContentName);
         QCOMPARE(oDocument.value("declarations").toArray().size(), 1);
-        QCOMPARE(requestsTo("/printer/uploadvornchunked/" + pController->m_sContentName), chunkRequests);
+        QCOMPARE(requestsTo("/printer/uploadvornchunked/" + pController->document().sContentName), chunkRequests);
         const QByteArray oContainer = fault == "local copy"
-                                          ? vorntest::readFile(pController->m_sLocalPath)
+                                          ? vorntest::readFile(pController->document().sLocalPath)
                                           : vorntest::readFile(oDocument.value("container").toString());
         checkDeclared(*pController, oContainer, kContentPassword, fault == "local copy");
     }
@@ -772,7 +773,7 @@ private slots:
             else
                 QCOMPARE(sRead, KSWebServiceUtilities::errorMessage(7));
             QCOMPARE(oDone.count(), 0);
-            QCOMPARE(bool(pController->m_bDeclarationUncertain), firstText == "unknown");
+            QCOMPARE(bool(pController->declarationUncertain()), firstText == "unknown");
             if (quit) {
                 // The job stays, with what names its declaration, for a
                 // start that can ask the service.
@@ -791,7 +792,7 @@ private slots:
         waitForTasks();
         QCOMPARE(requestsTo("/printer/updatedocument") - nBefore, declarationRequests);
         QCOMPARE(requestsTo("/printer/documentsecurity") - nChecksBefore, checks);
-        const QString sContainer = declared(pController->m_sContentName).value("container").toString();
+        const QString sContainer = declared(pController->document().sContentName).value("container").toString();
         checkDeclared(*pController, vorntest::readFile(sContainer), QString(), false);
         // Sent: the job and what named its declaration are gone.
         QCOMPARE(spoolFiles(oJob), QStringList());
@@ -825,7 +826,7 @@ private slots:
         QCOMPARE(oErrors.first().at(0).toString(),
                  answer == "signed" ? sServiceText : VornPrinterFileUploader::unsignedRefusalText(9));
         QCOMPARE(oDone.count(), 0);
-        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
+        QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 0);
     }
 
     // SIGTERM (a logout) while the declaration's answer is awaited gives the
@@ -974,8 +975,9 @@ private slots:
         if (serviceAnswers) {
             pController->connectUser(kSender, oPassword.data(), false, true);
             // The wizard's first screen takes the login screen's place.
-            QTRY_VERIFY_WITH_TIMEOUT(!pController->m_pLoginScreen && pController->m_pWindow->currentScreen,
-                                     vorntest::kSignInMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !vorntest::ControllerProbe::loginScreen(*pController) && pController->window()->currentScreen,
+                vorntest::kSignInMs);
             QCOMPARE(pController->m_lNotices, QStringList());
             QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.lock"}));
         } else {
@@ -1073,8 +1075,9 @@ private slots:
         const auto signIn = [&] { pController->connectUser(kReader, oPassword.data(), false, true); };
         if (outcome == "sent anyway") {
             signIn();
-            QTRY_VERIFY_WITH_TIMEOUT(!pController->m_pLoginScreen && pController->m_pWindow->currentScreen,
-                                     vorntest::kSignInMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !vorntest::ControllerProbe::loginScreen(*pController) && pController->window()->currentScreen,
+                vorntest::kSignInMs);
         } else {
             QVERIFY(vorntest::runUntilQuit(signIn, vorntest::kSignInMs));
         }
@@ -1146,7 +1149,7 @@ private slots:
             pSender->generateVornFile();
             QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
             waitForTasks();
-            sContentName = pSender->m_sContentName;
+            sContentName = pSender->document().sContentName;
         }
         vorntest::PrintJob oJob("job1", kPostScript);
         QVERIFY(addJob(oJob, "job2", "Second rapport"));
@@ -1169,15 +1172,15 @@ private slots:
         pController->connectUser(kSender, oPassword.data(), false, true);
         // The second job's wizard, not the end of the program.
         const auto secondJobsWizard = [&] {
-            return pController->m_sJobName == "job2" && !pController->m_pLoginScreen
-                   && pController->m_pWindow->currentScreen;
+            return pController->m_sJobName == "job2" && !vorntest::ControllerProbe::loginScreen(*pController)
+                   && pController->window()->currentScreen;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(secondJobsWizard() || pController->m_bCancel, vorntest::kSignInMs);
+        QTRY_VERIFY_WITH_TIMEOUT(secondJobsWizard() || pController->cancelled(), vorntest::kSignInMs);
         QVERIFY(secondJobsWizard());
-        QVERIFY(!pController->m_bCancel);
+        QVERIFY(!pController->cancelled());
         waitForTasks();
         QCOMPARE(pController->m_sJobTitle, QString("Second rapport"));
-        QVERIFY(pController->m_pWindow->windowTitle().endsWith("Second rapport"));
+        QVERIFY(pController->window()->windowTitle().endsWith("Second rapport"));
         const QString sCannotAsk = VornPrinterController::cannotAskText("Rapport annuel");
         const QString sChoices = QString::fromUtf8("Réessayer|Plus tard|Abandonner, Return: Réessayer");
         const QString sGiveUp = VornPrinterController::giveUpText("Rapport annuel");
@@ -1218,7 +1221,7 @@ private slots:
             QVERIFY(pController);
             m_oService.control("upload/fail", {{"mode", "stall"}, {"seconds", 30}});
             pController->generateVornFile();
-            QTRY_COMPARE_WITH_TIMEOUT(requestsTo("/printer/uploadvornchunked/" + pController->m_sContentName), 1,
+            QTRY_COMPARE_WITH_TIMEOUT(requestsTo("/printer/uploadvornchunked/" + pController->document().sContentName), 1,
                                       60000);
             QVERIFY(terminate(oJob));
             // Gone with the process: its stalled chunk, its work folder.
@@ -1234,7 +1237,7 @@ private slots:
         pController->generateVornFile();
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() + oFatal.count() > 0, 60000);
         QCOMPARE(oErrors.count() + oFatal.count(), 0);
-        const QString sContainer = declared(pController->m_sContentName).value("container").toString();
+        const QString sContainer = declared(pController->document().sContentName).value("container").toString();
         checkDeclared(*pController, vorntest::readFile(sContainer), QString(), false);
 
         QCOMPARE(spoolFiles(oJob), QStringList());
@@ -1253,7 +1256,7 @@ private slots:
         QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
         m_oService.control("upload/fail", {{"mode", "stall"}, {"seconds", 60}});
         pController->generateVornFile();
-        QTRY_COMPARE_WITH_TIMEOUT(requestsTo("/printer/uploadvornchunked/" + pController->m_sContentName), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo("/printer/uploadvornchunked/" + pController->document().sContentName), 1, 60000);
 
         QElapsedTimer oClock;
         oClock.start();
@@ -1261,7 +1264,7 @@ private slots:
         QVERIFY(oClock.elapsed() < 10000);
         QCoreApplication::processEvents();
         QCOMPARE(oErrors.count(), 0);
-        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
+        QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 0);
         QVERIFY(!QFile::exists(oJob.path(".ps")));
         m_oService.control("upload/fail/clear");
     }

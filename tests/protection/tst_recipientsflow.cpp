@@ -11,6 +11,7 @@
 #include "recipients/vornprinterenlistment.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/controllerprobe.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -114,14 +115,16 @@ private:
                 a_oController.stopTasks();
         });
         a_oController.connectUser(kSender, oPassword.data(), false, true);
-        if (!QTest::qWaitFor([&] { return qobject_cast<VornPrinterSelectFile*>(a_oController.m_pWindow->currentScreen); },
-                             vorntest::kSignInMs))
+        if (!QTest::qWaitFor(
+                [&] { return qobject_cast<VornPrinterSelectFile*>(a_oController.window()->currentScreen); },
+                vorntest::kSignInMs))
             return nullptr;
-        QTest::mouseClick(a_oController.m_pWindow->currentScreen->findChild<QAbstractButton*>("validate"), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return qobject_cast<VornPrinterEnlistment*>(a_oController.m_pWindow->currentScreen); },
-                             20000))
+        QTest::mouseClick(
+            a_oController.window()->currentScreen->findChild<QAbstractButton*>("validate"), Qt::LeftButton);
+        if (!QTest::qWaitFor(
+                [&] { return qobject_cast<VornPrinterEnlistment*>(a_oController.window()->currentScreen); }, 20000))
             return nullptr;
-        auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(a_oController.m_pWindow->currentScreen);
+        auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(a_oController.window()->currentScreen);
         if (!QTest::qWaitFor([&] { return child<QWidget>(pRecipients, "screenContainer")->isEnabled(); }, 20000))
             return nullptr;
         auto* pEdit = child<QLineEdit>(pRecipients, "contactEdit");
@@ -173,13 +176,13 @@ private slots:
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(oController);
         oController.connectUser(kSender, oPassword.data(), false, true);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterSelectFile*>(oController.m_pWindow->currentScreen),
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterSelectFile*>(oController.window()->currentScreen),
                                  vorntest::kSignInMs);
 
         // The document step, then the recipients once its name is reserved.
-        vorntest::click(oController.m_pWindow->currentScreen, "validate");
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(oController.m_pWindow->currentScreen), 20000);
-        auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(oController.m_pWindow->currentScreen);
+        vorntest::click(oController.window()->currentScreen, "validate");
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(oController.window()->currentScreen), 20000);
+        auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(oController.window()->currentScreen);
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pRecipients, "screenContainer")->isEnabled(), 20000);
         auto* pEdit = child<QLineEdit>(pRecipients, "contactEdit");
 
@@ -200,7 +203,7 @@ private slots:
         // screen comes first; a generated password protects the content.
         QTRY_VERIFY(child<QWidget>(pRecipients, "sendNow")->isEnabled());
         vorntest::click(pRecipients, "sendNow");
-        auto* pProtection = qobject_cast<VornAlternateSecurity*>(oController.m_pWindow->currentScreen);
+        auto* pProtection = qobject_cast<VornAlternateSecurity*>(oController.window()->currentScreen);
         QVERIFY(pProtection);
         auto* pMode = child<QRadioButton>(pProtection, "protectPassword");
         QTest::mouseClick(pMode, Qt::LeftButton, Qt::NoModifier, QPoint(10, pMode->height() / 2));
@@ -210,13 +213,13 @@ private slots:
         QSignalSpy oDone(&oController, &VornPrinterController::vornFinalizationDone);
         QSignalSpy oErrors(&oController, &VornPrinterController::vornFinalizationError);
         vorntest::click(pProtection, "validate");
-        QCOMPARE(oController.m_nSecurityMode, 2);
+        QCOMPARE(oController.document().nSecurityMode, 2);
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() > 0, 120000);
         QCOMPARE(oErrors.count(), 0);
 
         // What the service keeps opens the content for the group's members
         // and the guest, with the password, as it does for the sender.
-        const QJsonArray lDeclarations = m_oService.control("declarations", {{"contentname", oController.m_sContentName}})
+        const QJsonArray lDeclarations = m_oService.control("declarations", {{"contentname", oController.document().sContentName}})
                                              .value("document")
                                              .toObject()
                                              .value("declarations")
@@ -255,7 +258,7 @@ private slots:
         }
 
         // And the content key opens the document itself.
-        const QByteArray oContainer = vorntest::readFile(m_oService.control("declarations", {{"contentname", oController.m_sContentName}})
+        const QByteArray oContainer = vorntest::readFile(m_oService.control("declarations", {{"contentname", oController.document().sContentName}})
                                                              .value("document")
                                                              .toObject()
                                                              .value("container")
@@ -278,7 +281,7 @@ private slots:
         QString sShown;
         QTimer oLook;
         connect(&oLook, &QTimer::timeout, &oLook, [&] {
-            auto* pLoader = oController.m_pWindow->findChild<QWidget*>("recipientKeysLoader");
+            auto* pLoader = oController.window()->findChild<QWidget*>("recipientKeysLoader");
             if (!pLoader || !pLoader->isVisible())
                 return;
             for (const QLabel* pLabel : pLoader->findChildren<QLabel*>())
@@ -288,8 +291,8 @@ private slots:
         oLook.start(50);
         vorntest::click(pRecipients, "sendNow");
         QVERIFY2(sShown.contains(QStringLiteral("clés de chiffrement des destinataires")), qPrintable(sShown));
-        QVERIFY(qobject_cast<VornAlternateSecurity*>(oController.m_pWindow->currentScreen));
-        QVERIFY(!oController.m_pWindow->findChild<QWidget*>("recipientKeysLoader"));
+        QVERIFY(qobject_cast<VornAlternateSecurity*>(oController.window()->currentScreen));
+        QVERIFY(!oController.window()->findChild<QWidget*>("recipientKeysLoader"));
         waitForTasks();
     }
 
@@ -310,12 +313,12 @@ private slots:
         QElapsedTimer oClock;
         QTimer oClose;
         connect(&oClose, &QTimer::timeout, &oClose, [&] {
-            auto* pLoader = oController.m_pWindow->findChild<QWidget*>("recipientKeysLoader");
+            auto* pLoader = oController.window()->findChild<QWidget*>("recipientKeysLoader");
             if (!pLoader || !pLoader->isVisible())
                 return;
             oClose.stop();
             KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
-            oController.m_pWindow->close();
+            oController.window()->close();
         });
         oClock.start();
         QVERIFY(vorntest::runUntilQuit([&] {
@@ -323,8 +326,8 @@ private slots:
             QTest::mouseClick(pRecipients->findChild<QPushButton*>("sendNow"), Qt::LeftButton);
         }, 30000));
         QVERIFY(oClock.elapsed() < 20000);
-        QVERIFY(oController.m_bCancel);
-        QVERIFY(!oController.m_pAlternateSecurity);
+        QVERIFY(oController.cancelled());
+        QVERIFY(!vorntest::ControllerProbe::alternateSecurity(oController));
         QVERIFY(!QFile::exists(oJob.path(".ps")));
         QCOMPARE(oUnanswered.unanswered(), QStringList());
     }

@@ -58,9 +58,9 @@ private slots:
         // "-users" of a transfer: blanks around an item are dropped first.
         VornTransferController oController({"x"});
         oController.setAdditionalArgs(QString(), QString(), {text});
-        QCOMPARE(oController.m_lContacts.size(), listed ? 1 : 0);
-        qDeleteAll(oController.m_lContacts);
-        oController.m_lContacts.clear();
+        QCOMPARE(oController.document().lContacts.size(), listed ? 1 : 0);
+        qDeleteAll(oController.document().lContacts);
+        oController.document().lContacts.clear();
     }
 };
 

@@ -79,8 +79,8 @@ private:
     {
         m_pController.reset(new Controller);
         m_pController->account().sServerVersion = a_sVersion;
-        m_pController->m_sTitle = QStringLiteral("Plan & budget? #2");
-        m_pController->m_lContacts = recipients();
+        m_pController->document().sTitle = QStringLiteral("Plan & budget? #2");
+        m_pController->document().lContacts = recipients();
         m_pController->setSecurityMode(a_nMode, a_sPassword);
         QVERIFY(vorntest::loadServiceConfiguration(*m_pController, "\"Options\":{" + a_oOptions + "}"));
         m_pScreen.reset(new VornAlternateSecurity(m_pController.get()));
@@ -195,9 +195,9 @@ private slots:
         QSignalSpy oValidated(m_pScreen.get(), &VornAlternateSecurity::validate);
         QTest::mouseClick(confirm(), Qt::LeftButton);
         QCOMPARE(oValidated.count(), 1);
-        QCOMPARE(m_pController->m_nSecurityMode, confirmed);
+        QCOMPARE(m_pController->document().nSecurityMode, confirmed);
         if (bPasswordMode)
-            QCOMPARE(m_pController->m_sContentPassword, password);
+            QCOMPARE(m_pController->document().sContentPassword, password);
     }
 
     // Once edited, the password meets the typing rules like any other.
@@ -270,8 +270,8 @@ private slots:
         QTest::mouseClick(confirm(), Qt::LeftButton);
         QTest::mouseClick(confirm(), Qt::LeftButton);
         QCOMPARE(oValidated.count(), 1);
-        QCOMPARE(m_pController->m_nSecurityMode, 1);
-        QCOMPARE(m_pController->m_sContentPassword, sPassword);
+        QCOMPARE(m_pController->document().nSecurityMode, 1);
+        QCOMPARE(m_pController->document().sContentPassword, sPassword);
     }
 
     // What changes beside the focus is said, once each, in the reader's
@@ -415,7 +415,7 @@ private slots:
         oWindow.setEnabled(false);
         m_pController.reset(new Controller);
         m_pController->account().sServerVersion = QStringLiteral("2.4.0");
-        m_pController->m_lContacts = recipients();
+        m_pController->document().lContacts = recipients();
         QVERIFY(vorntest::loadServiceConfiguration(*m_pController, "\"Options\":{}"));
         m_pScreen.reset(new VornAlternateSecurity(m_pController.get(), &oWindow));
         // The test's, not the window's, to delete.
@@ -440,7 +440,7 @@ private slots:
         oWindow.setEnabled(false);
         m_pController.reset(new Controller);
         m_pController->account().sServerVersion = QStringLiteral("2.4.0");
-        m_pController->m_lContacts = recipients();
+        m_pController->document().lContacts = recipients();
         QVERIFY(vorntest::loadServiceConfiguration(*m_pController, "\"Options\":{\"AllowLinkProtection\":true}"));
         m_pScreen.reset(new VornAlternateSecurity(m_pController.get(), &oWindow));
         const auto oRelease = qScopeGuard([this] { m_pScreen->setParent(nullptr); });
@@ -498,7 +498,7 @@ private slots:
         QVERIFY(child<QRadioButton>(m_pScreen.get(), "protectLink")->isChecked());
         QSignalSpy oValidated(m_pScreen.get(), &VornAlternateSecurity::validate);
         QTest::mouseClick(confirm(), Qt::LeftButton);
-        QCOMPARE(m_pController->m_nSecurityMode, 3);
+        QCOMPARE(m_pController->document().nSecurityMode, 3);
         QCOMPARE(oValidated.count(), 1);
 
         // The explanations toggle is remembered.
@@ -574,7 +574,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, visible);
         Controller oController;
-        oController.m_lContacts = recipients();
+        oController.document().lContacts = recipients();
         oController.setSecurityMode(mode, QStringLiteral("Secret-Pass-42!"));
         VornAlternateSecurityAlert oAlert(oController);
         QStringList lVisible;

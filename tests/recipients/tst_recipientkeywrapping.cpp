@@ -39,8 +39,8 @@ SecByteBlock randomBlock(size_t a_nSize)
 
 QByteArray openWithPassword(const TestController& a_oSession, const QByteArray& a_oSealed)
 {
-    return vorntest::openWithContentPassword(kContentPassword, a_oSession.m_oPasswordSalt, a_oSession.m_oPasswordIV,
-                                             a_oSession.m_oPasswordAAD, a_oSealed);
+    return vorntest::openWithContentPassword(kContentPassword, a_oSession.document().oPasswordSalt, a_oSession.document().oPasswordIV,
+                                             a_oSession.document().oPasswordAAD, a_oSealed);
 }
 
 } // namespace
@@ -58,11 +58,11 @@ private:
     // A session with fresh content keys protected by the content password.
     void prepare(TestController& a_oSession, int a_nMode)
     {
-        a_oSession.m_oAesKey = randomBlock(32);
-        a_oSession.m_oHmacKey = randomBlock(32);
-        a_oSession.m_sContentPassword = QString::fromUtf8(kContentPassword);
-        QVERIFY(a_oSession.protectContentByPassword(a_oSession.m_oAesKey, a_oSession.m_oHmacKey));
-        a_oSession.m_nSecurityMode = a_nMode;
+        a_oSession.document().oAesKey = randomBlock(32);
+        a_oSession.document().oHmacKey = randomBlock(32);
+        a_oSession.document().sContentPassword = QString::fromUtf8(kContentPassword);
+        QVERIFY(a_oSession.protectContentByPassword(a_oSession.document().oAesKey, a_oSession.document().oHmacKey));
+        a_oSession.document().nSecurityMode = a_nMode;
     }
 
     // Checks the keys wrapped for one record against the session's keys.
@@ -73,13 +73,13 @@ private:
         QByteArray oHmac = unwrapKey(a_oKey, a_oRecord.m_nPadding, a_oRecord.m_sHmacKey);
         if (a_bPasswordMode) {
             // The whole sealed block (ciphertext and tag) was wrapped.
-            QCOMPARE(oAes, bytesOf(a_oSession.m_oWrappedAesKey));
-            QCOMPARE(oHmac, bytesOf(a_oSession.m_oWrappedHmacKey));
+            QCOMPARE(oAes, bytesOf(a_oSession.document().oWrappedAesKey));
+            QCOMPARE(oHmac, bytesOf(a_oSession.document().oWrappedHmacKey));
             oAes = openWithPassword(a_oSession, oAes);
             oHmac = openWithPassword(a_oSession, oHmac);
         }
-        QCOMPARE(oAes, bytesOf(a_oSession.m_oAesKey));
-        QCOMPARE(oHmac, bytesOf(a_oSession.m_oHmacKey));
+        QCOMPARE(oAes, bytesOf(a_oSession.document().oAesKey));
+        QCOMPARE(oHmac, bytesOf(a_oSession.document().oHmacKey));
         // Ciphertexts are one modulus long, Base64 on one line.
         QCOMPARE(QByteArray::fromBase64(a_oRecord.m_sAesKey.toLatin1()).size(), 256);
         QVERIFY(!a_oRecord.m_sAesKey.contains(QLatin1Char('\n')));
@@ -124,7 +124,7 @@ private slots:
         auto* pAccount = new VornEnlistmentContact(QStringLiteral("account@x.fr"), false);
         auto* pGuest = new VornEnlistmentContact(QStringLiteral("guest@x.fr"), false);
         pOwner->m_lChildren = {pAccount, pGuest};
-        oSession.m_lContacts.append(pOwner);
+        oSession.document().lContacts.append(pOwner);
         QCOMPARE(pOwner->setPublicKey(vorntest::spkiOf(m_oOwnerKey)), 0);
         QCOMPARE(pAccount->setPublicKey(vorntest::spkiOf(m_oAccountKey)), 0);
         QCOMPARE(pGuest->setPublicKey(vorntest::spkiOf(m_oGuestKey)), 0);
@@ -143,8 +143,8 @@ private slots:
         QCOMPARE(pGuest->m_nSecurityMode, mode);
         checkOpens(oSession, *pGuest, m_oGuestKey, bPasswordMode);
         // The temporary identity always gets the clear keys, under OAEP.
-        QCOMPARE(unwrapKey(m_oGuestTempKey, 0, pGuest->m_sAesKeyTemp), bytesOf(oSession.m_oAesKey));
-        QCOMPARE(unwrapKey(m_oGuestTempKey, 0, pGuest->m_sHmacKeyTemp), bytesOf(oSession.m_oHmacKey));
+        QCOMPARE(unwrapKey(m_oGuestTempKey, 0, pGuest->m_sAesKeyTemp), bytesOf(oSession.document().oAesKey));
+        QCOMPARE(unwrapKey(m_oGuestTempKey, 0, pGuest->m_sHmacKeyTemp), bytesOf(oSession.document().oHmacKey));
         QVERIFY(pAccount->m_sAesKeyTemp.isEmpty());
         // The other padding does not open it. A PKCS#1 v1.5 reading of an OAEP
         // block can pass its padding check by chance (about once in 256), so
@@ -237,7 +237,7 @@ private slots:
         auto* pThird = new VornEnlistmentContact(QStringLiteral("c@x.fr"), false);
         for (VornEnlistmentContact* pRecord : {pFirst, pThird})
             QCOMPARE(pRecord->setPublicKey(vorntest::spkiOf(m_oAccountKey)), 0);
-        oSession.m_lContacts = {pFirst, pSecond, pThird};
+        oSession.document().lContacts = {pFirst, pSecond, pThird};
         QCOMPARE(oSession.cryptEnlistmentUserKeys(), 1);
         QVERIFY(!pFirst->m_sAesKey.isEmpty());
         QVERIFY(pSecond->m_sAesKey.isEmpty());

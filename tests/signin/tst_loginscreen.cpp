@@ -13,6 +13,7 @@
 
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
+#include "common/controllerprobe.h"
 #include "common/testsupport.h"
 
 #include <QCheckBox>
@@ -46,16 +47,16 @@ struct InWindow
     InWindow(vorntest::TestController& a_oController, VornPrinterLogin* a_pScreen)
         : oWindow(a_oController, false), m_oController(a_oController), m_pScreen(a_pScreen)
     {
-        a_oController.m_pWindow = &oWindow;
-        a_oController.m_pLoginScreen = a_pScreen;
+        vorntest::ControllerProbe::window(a_oController) = &oWindow;
+        vorntest::ControllerProbe::loginScreen(a_oController) = a_pScreen;
         a_pScreen->setParent(&oWindow);
         oWindow.setScreen(a_pScreen);
         oWindow.show();
     }
     ~InWindow()
     {
-        m_oController.m_pWindow = nullptr;
-        m_oController.m_pLoginScreen = nullptr;
+        vorntest::ControllerProbe::window(m_oController) = nullptr;
+        vorntest::ControllerProbe::loginScreen(m_oController) = nullptr;
         m_pScreen->setParent(nullptr);
     }
     VornPrinterWindow oWindow;
@@ -116,7 +117,7 @@ private slots:
     void cleanup()
     {
         // The sign-ins the screen started end before their controller goes.
-        m_pController->m_bCancel = true;
+        vorntest::ControllerProbe::cancel(*m_pController) = true;
         while (VornTasks::count() != 0) {
             KSRunningRequests::stopAll();
             QTest::qWait(20);

@@ -12,6 +12,7 @@
 #include "widgets/vornlinepassword.h"
 #include "widgets/vornrotatinglabel.h"
 
+#include "common/controllerprobe.h"
 #include "common/testsupport.h"
 
 #include <QComboBox>
@@ -190,7 +191,7 @@ private slots:
                                          {"bob@example.com", "a1b2", 2},
                                          {"alice@example.com", "c3d4", 2},
                                          {"carol@example.com", "", 0}};
-        m_pController->m_bSharedLoginPending = true;
+        vorntest::ControllerProbe::sharedLoginPending(*m_pController) = true;
         VornSharedAccountLogin oDialog(m_pController);
         showDialog(oDialog);
         auto* pList = child<QComboBox>(&oDialog, "userList");
@@ -226,24 +227,24 @@ private slots:
 
         QTest::keyClick(pCode, Qt::Key_Escape);
         QVERIFY(oDialog.isVisible());
-        QVERIFY(m_pController->m_bSharedLoginPending);
+        QVERIFY(vorntest::ControllerProbe::sharedLoginPending(*m_pController));
 
         click(&oDialog, "cancel");
         QCOMPARE(oDialog.result(), int(QDialog::Rejected));
-        QVERIFY(!m_pController->m_bSharedLoginPending);
-        QVERIFY(!m_pController->m_bSharedLoginAccepted);
+        QVERIFY(!vorntest::ControllerProbe::sharedLoginPending(*m_pController));
+        QVERIFY(!vorntest::ControllerProbe::sharedLoginAccepted(*m_pController));
     }
 
     void sharedAccountClosedByTheWindowManager()
     {
         m_pController->account().vSharedUsers = {{"alice@example.com", "00", 1}};
-        m_pController->m_bSharedLoginPending = true;
+        vorntest::ControllerProbe::sharedLoginPending(*m_pController) = true;
         VornSharedAccountLogin oDialog(m_pController);
         showDialog(oDialog);
         oDialog.close();
         QVERIFY(!oDialog.isVisible());
-        QVERIFY(!m_pController->m_bSharedLoginPending);
-        QVERIFY(!m_pController->m_bSharedLoginAccepted);
+        QVERIFY(!vorntest::ControllerProbe::sharedLoginPending(*m_pController));
+        QVERIFY(!vorntest::ControllerProbe::sharedLoginAccepted(*m_pController));
     }
 
     // --- Password reset -----------------------------------------------------
@@ -289,7 +290,7 @@ private slots:
         QVERIFY(enabled(&oDialog, "yesBtn"));
         QTest::keyClick(pPassword, Qt::Key_Escape);
         QVERIFY(oDialog.isVisible());
-        QVERIFY(!m_pController->m_bContentPasswordOk);
+        QVERIFY(!m_pController->contentPasswordOk());
     }
 
     // Quitting takes the print job away: Escape and the window manager's close
@@ -303,13 +304,13 @@ private slots:
         QVERIFY(!oDialog.close());
         QVERIFY(oDialog.isVisible());
         QCOMPARE(m_pController->m_nForcedCloses, 0);
-        QVERIFY(!m_pController->m_bCancel);
-        QVERIFY(!m_pController->m_bContentPasswordOk);
+        QVERIFY(!m_pController->cancelled());
+        QVERIFY(!m_pController->contentPasswordOk());
 
         QVERIFY(vorntest::runUntilQuit([&oDialog]() { click(&oDialog, "noBtn"); }));
-        QVERIFY(m_pController->m_bContentPasswordOk);
+        QVERIFY(m_pController->contentPasswordOk());
         QCOMPARE(m_pController->m_nForcedCloses, 1);
-        QVERIFY(m_pController->m_bCancel);
+        QVERIFY(m_pController->cancelled());
         QVERIFY(!oDialog.isVisible());
     }
 
@@ -325,8 +326,8 @@ private slots:
     void contentPasswordRefusesAnUnboundedCost()
     {
         QFETCH(int, cost);
-        m_pController->m_nContentScryptCost = cost;
-        m_pController->m_sContentHashSalt = QStringLiteral("00112233445566778899aabbccddeeff");
+        m_pController->document().nContentScryptCost = cost;
+        m_pController->document().sContentHashSalt = QStringLiteral("00112233445566778899aabbccddeeff");
         VornPasswordMsgBox oDialog(m_pController);
         showDialog(oDialog);
         QTest::keyClicks(child<QLineEdit>(&oDialog, "password"), "Content-1");
@@ -343,8 +344,8 @@ private slots:
         QTRY_VERIFY(enabled(&oDialog, "noBtn"));
         QVERIFY(enabled(&oDialog, "yesBtn"));
         QVERIFY(child<QLineEdit>(&oDialog, "password")->text().isEmpty());
-        QVERIFY(!m_pController->m_bContentPasswordOk);
-        QVERIFY(m_pController->m_sContentPassword.isEmpty());
+        QVERIFY(!m_pController->contentPasswordOk());
+        QVERIFY(m_pController->document().sContentPassword.isEmpty());
         QVERIFY(oDialog.isVisible());
     }
 

@@ -16,6 +16,7 @@
 #include "widgets/vornlinepassword.h"
 
 #include "common/accessibletree.h"
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
@@ -117,20 +118,20 @@ private slots:
         Conf::setValue(Conf::KEY_PROXY_CONF, 0);
         // What a mode's launch does: the window, the login screen in it.
         m_pController.reset(new vorntest::TestController);
-        m_pController->m_nValidationIntervalMs = 300;
-        m_pController->m_pWindow = new VornPrinterWindow(*m_pController, false);
-        m_pLogin = new VornPrinterLogin(*m_pController, m_pController->m_pWindow);
-        m_pController->m_pLoginScreen = m_pLogin;
-        m_pController->m_pWindow->setScreen(m_pLogin);
+        vorntest::ControllerProbe::validationIntervalMs(*m_pController) = 300;
+        vorntest::ControllerProbe::window(*m_pController) = new VornPrinterWindow(*m_pController, false);
+        m_pLogin = new VornPrinterLogin(*m_pController, m_pController->window());
+        vorntest::ControllerProbe::loginScreen(*m_pController) = m_pLogin;
+        m_pController->window()->setScreen(m_pLogin);
         m_pLogin->setConnexionMode(0, false);
-        m_pController->m_pWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pController->m_pWindow));
+        m_pController->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pController->window()));
         m_pDone.reset(new QSignalSpy(m_pController.get(), SIGNAL(connectUserDoneSig())));
     }
 
     void cleanup()
     {
-        m_pController->m_bCancel = true;
+        vorntest::ControllerProbe::cancel(*m_pController) = true;
         waitForTheSignIn();
         m_pDone.reset();
         m_pController.reset();
@@ -167,7 +168,7 @@ private slots:
     // succeeded, nor on the screen that follows.
     void alertGoesWithTheError()
     {
-        QWidget* pWindow = m_pController->m_pWindow;
+        QWidget* pWindow = m_pController->window();
         const auto shownAlerts = [pWindow] {
             QStringList lAlerts;
             vorntest::walkAccessible(QAccessible::queryAccessibleInterface(pWindow),
@@ -187,7 +188,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         QCOMPARE(shownAlerts(), QStringList());
         auto* pNext = new QLabel(QStringLiteral("Document"));
-        m_pController->m_pWindow->setScreen(pNext);
+        m_pController->window()->setScreen(pNext);
         QVERIFY(pNext->isVisible());
         QCOMPARE(shownAlerts(), QStringList());
     }
@@ -338,29 +339,29 @@ private slots:
         // The next start signs in by itself with what was stored, as a mode's
         // launch does.
         m_pDone->clear();
-        auto pNext = std::make_unique<VornPrinterLogin>(*m_pController, m_pController->m_pWindow);
-        m_pController->m_pWindow->setScreen(pNext.get());
-        m_pController->m_pLoginScreen = pNext.get();
+        auto pNext = std::make_unique<VornPrinterLogin>(*m_pController, m_pController->window());
+        m_pController->window()->setScreen(pNext.get());
+        vorntest::ControllerProbe::loginScreen(*m_pController) = pNext.get();
         pNext->setConnexionMode(0, false);
         char* pStored = oStore.valueSSecure(Conf::KEY_PASSWORD);
         QCOMPARE(QByteArray(pStored), DEMO_PASSWORD.toUtf8());
         pNext->setAutoConnexionFieldValues(oStore.valueS(Conf::KEY_LOGIN, QString(), Conf::Local),
                                            QString(int(strlen(pStored)), QLatin1Char('0')));
         QVERIFY(!child<QWidget>(pNext.get(), "connectButton")->isEnabled());
-        m_pController->m_bOwnsPassword = true;
+        vorntest::ControllerProbe::ownsPassword(*m_pController) = true;
         m_pController->connectUser(DEMO_LOGIN, pStored, true, false);
         QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         waitForTheSignIn();
-        QVERIFY(!m_pController->m_bOwnsPassword);
-        m_pController->m_pLoginScreen = m_pLogin;
+        QVERIFY(!vorntest::ControllerProbe::ownsPassword(*m_pController));
+        vorntest::ControllerProbe::loginScreen(*m_pController) = m_pLogin;
     }
 
     void deviceValidationWait()
     {
         createAccount("device@vornfiles.test", "Device-Pass-1", {{"device", "pending"}});
         signIn("device@vornfiles.test", "Device-Pass-1");
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterAccessPoint*>(m_pController->m_pWindow->currentScreen), 20000);
-        auto* pWaiting = m_pController->m_pWindow->currentScreen;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterAccessPoint*>(m_pController->window()->currentScreen), 20000);
+        auto* pWaiting = m_pController->window()->currentScreen;
         QTRY_VERIFY(pWaiting->isVisible());
         QVERIFY(!m_pLogin->isVisible());
         QCOMPARE(child<QLabel>(pWaiting, "accountLabel")->text(), QString("<b>device@vornfiles.test</b>"));
@@ -446,8 +447,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         QVERIFY(bool(*pWatch));
         QVERIFY(!sFirstError.isEmpty());
-        QVERIFY(m_pController->m_bSharedLoginAccepted);
-        QVERIFY(!m_pController->m_bSharedLoginPending);
+        QVERIFY(vorntest::ControllerProbe::sharedLoginAccepted(*m_pController));
+        QVERIFY(!vorntest::ControllerProbe::sharedLoginPending(*m_pController));
     }
 
     void passwordReset()
@@ -498,9 +499,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         QVERIFY(bool(*pWatch));
         QVERIFY(sFirstError.startsWith(QStringLiteral("L'erreur suivante a été rencontrée:")));
-        QCOMPARE(m_pController->m_sContentPassword, QString("Content-Pass-1"));
-        QVERIFY(m_pController->m_bContentPasswordOk);
-        QCOMPARE(int(m_pController->m_oPasswordKey.size()), 32);
+        QCOMPARE(m_pController->document().sContentPassword, QString("Content-Pass-1"));
+        QVERIFY(m_pController->contentPasswordOk());
+        QCOMPARE(int(m_pController->document().oPasswordKey.size()), 32);
         // The key derived from the typed password and the service's material
         // opens the content key the service holds wrapped.
         const QJsonObject oMaterial = control("account", QJsonObject{{"login", "content@vornfiles.test"}})
@@ -567,7 +568,7 @@ private slots:
         if (closeProgram) {
             QVERIFY(vorntest::runUntilQuit([this, sLogin]() { signIn(sLogin, "Leave-Pass-1"); }));
             QVERIFY(bool(*pWatch));
-            QVERIFY(m_pController->m_bCancel);
+            QVERIFY(m_pController->cancelled());
             QVERIFY(m_pController->m_nForcedCloses >= 1);
             // Quitting waited for the sign-in: it is over.
             QCOMPARE(VornTasks::count(), 0);

@@ -15,6 +15,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 #include "dialogdriver.h"
@@ -368,7 +369,7 @@ private slots:
             QVERIFY(!vorntest::visibleTopLevel<KSMessageBoxYN>());
         }
         QCOMPARE(oDone.count(), 4);
-        QVERIFY(!oController.m_pDownloader);
+        QVERIFY(!vorntest::ControllerProbe::downloader(oController));
     }
 
     void declinedOfferNotAskedAgainForThatVersion()
@@ -464,14 +465,17 @@ private slots:
         const bool bQuit = vorntest::runUntilQuit([&] {
             KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
             emit oController.updateApplication("9.0.1", downloadUrl("VornFiles-9.0.1.pkg"), QString());
-            QVERIFY(oController.m_pDownloadDialog && oController.m_pDownloadDialog->isVisible());
-            auto* pBar = oController.m_pDownloadDialog->findChild<QProgressBar*>("progressBar");
+            QVERIFY(vorntest::ControllerProbe::downloadDialog(oController)
+                && vorntest::ControllerProbe::downloadDialog(oController)->isVisible());
+            auto* pBar =
+                vorntest::ControllerProbe::downloadDialog(oController)->findChild<QProgressBar*>("progressBar");
             connect(pBar, &QProgressBar::valueChanged, [&lValues](int a_nValue) { lValues << a_nValue; });
         });
         QDesktopServices::unsetUrlHandler("file");
         QVERIFY(bQuit);
         QCOMPARE(oDone.count(), 0);
-        QVERIFY(!oController.m_pDownloader && !oController.m_pDownloadDialog);
+        QVERIFY(!vorntest::ControllerProbe::downloader(oController)
+            && !vorntest::ControllerProbe::downloadDialog(oController));
         QVERIFY(lValues.size() >= 3);
         QCOMPARE(lValues.last(), 100);
         // The folder is shown; nothing is run.
@@ -488,12 +492,17 @@ private slots:
         QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         emit oController.updateApplication("9.0.1", downloadUrl("slow.pkg"), QString());
-        QVERIFY(oController.m_pDownloader);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(oController.m_pDownloader->m_sTargetPath + ".part"), 15000);
-        const QString sFolder = QFileInfo(oController.m_pDownloader->m_sTargetPath).absolutePath();
-        QTest::mouseClick(oController.m_pDownloadDialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        QVERIFY(vorntest::ControllerProbe::downloader(oController));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile::exists(vorntest::ControllerProbe::downloader(oController)->m_sTargetPath + ".part"), 15000);
+        const QString sFolder =
+            QFileInfo(vorntest::ControllerProbe::downloader(oController)->m_sTargetPath).absolutePath();
+        QTest::mouseClick(
+            vorntest::ControllerProbe::downloadDialog(oController)->findChild<QPushButton*>("cancelButton"),
+            Qt::LeftButton);
         QCOMPARE(oDone.count(), 1);
-        QVERIFY(!oController.m_pDownloader && !oController.m_pDownloadDialog);
+        QVERIFY(!vorntest::ControllerProbe::downloader(oController)
+            && !vorntest::ControllerProbe::downloadDialog(oController));
         QVERIFY(!QFileInfo::exists(sFolder));
         QTest::qWait(1500);
         QCOMPARE(oDone.count(), 1);
@@ -545,7 +554,8 @@ private slots:
         QVERIFY(sMessage.startsWith("Une erreur est survenue pendant le téléchargement."));
         QVERIFY2(sMessage.contains("<br/>" + reason.toHtmlEscaped() + "<br/>"), qPrintable(sMessage));
         QVERIFY(sMessage.contains(oController.downloadPageUrl()));
-        QVERIFY(!oController.m_pDownloader && !oController.m_pDownloadDialog);
+        QVERIFY(!vorntest::ControllerProbe::downloader(oController)
+            && !vorntest::ControllerProbe::downloadDialog(oController));
     }
 
     // One box at a time, the quit question first: a download that fails
@@ -612,18 +622,20 @@ private slots:
         const auto fQuit = [&] {
             KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
             oController.updateApplicationSlot("9.0.1", downloadUrl("stall.pkg"), QString());
-            QVERIFY(oController.m_pDownloader && oController.m_pDownloadDialog);
-            pFailed = std::make_unique<QSignalSpy>(oController.m_pDownloader, SIGNAL(error(QString)));
-            oController.m_pWindow->close();
+            QVERIFY(vorntest::ControllerProbe::downloader(oController)
+                && vorntest::ControllerProbe::downloadDialog(oController));
+            pFailed = std::make_unique<QSignalSpy>(
+                vorntest::ControllerProbe::downloader(oController), SIGNAL(error(QString)));
+            oController.window()->close();
         };
         if (answer == "yesBtn") {
             QVERIFY(vorntest::runUntilQuit(fQuit, 120000));
-            QVERIFY(oController.m_bCancel);
+            QVERIFY(oController.cancelled());
         } else {
             fQuit();
             QTRY_VERIFY_WITH_TIMEOUT(!lNotices.isEmpty(), 30000);
-            QVERIFY(!oController.m_bCancel);
-            QVERIFY(oController.m_pWindow->isVisible());
+            QVERIFY(!oController.cancelled());
+            QVERIFY(oController.window()->isVisible());
         }
         QVERIFY(bAsked);
         QVERIFY(bFailedUnderTheQuestion);
@@ -637,7 +649,8 @@ private slots:
             QCOMPARE(oSignInEnded.count(), 1);
             QVERIFY2(lNotices.first().startsWith("Une erreur est survenue pendant le téléchargement."),
                      qPrintable(lNotices.first()));
-            QVERIFY(!oController.m_pDownloader && !oController.m_pDownloadDialog);
+            QVERIFY(!vorntest::ControllerProbe::downloader(oController)
+                && !vorntest::ControllerProbe::downloadDialog(oController));
         }
         oNotices.stop();
     }

@@ -62,7 +62,7 @@ private:
         m_pController->launch();
         m_pController->showTransferDetails();
         auto* pScreen = m_pController->m_pDetailsScreen;
-        if (!QTest::qWaitForWindowActive(m_pController->m_pWindow))
+        if (!QTest::qWaitForWindowActive(m_pController->window()))
             return nullptr;
         return pScreen;
     }
@@ -190,7 +190,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(oEnded.count(), 1, 30000);
         QVERIFY(pAlive);
         QCOMPARE(m_pController->m_pDetailsScreen, pScreen);
-        QCOMPARE(m_pController->m_pWindow->currentScreen, static_cast<QWidget*>(pScreen));
+        QCOMPARE(m_pController->window()->currentScreen, static_cast<QWidget*>(pScreen));
         QVERIFY(!pScreen->isAdding());
         QVERIFY(m_nLookups.load() < kFiles);
         QVERIFY(m_pController->m_lEntries.isEmpty());
@@ -258,9 +258,9 @@ private slots:
             QTest::mouseClick(a_pBox->findChild<QPushButton*>(quit ? "yesBtn" : "noBtn"), Qt::LeftButton);
         });
         if (quit) {
-            QVERIFY(vorntest::runUntilQuit([this] { m_pController->m_pWindow->close(); }, 30000));
+            QVERIFY(vorntest::runUntilQuit([this] { m_pController->window()->close(); }, 30000));
         } else {
-            m_pController->m_pWindow->close();
+            m_pController->window()->close();
             QTRY_VERIFY_WITH_TIMEOUT(*pWatch, 30000);
         }
         QVERIFY(*pWatch);
@@ -268,13 +268,13 @@ private slots:
         QCOMPARE(nRows, 0);
         QVERIFY(nLookups < kFiles);
         if (quit) {
-            QVERIFY(m_pController->m_bCancel);
+            QVERIFY(m_pController->cancelled());
             QVERIFY(!pScreen->isAdding());
             QVERIFY(m_pController->m_lEntries.isEmpty());
             return;
         }
         // Read again from its start, then cancelled with its own button.
-        QVERIFY(m_pController->m_pWindow->isVisible());
+        QVERIFY(m_pController->window()->isVisible());
         QVERIFY(pScreen->isAdding());
         QVERIFY(adding(pScreen));
         QSignalSpy oEnded(pScreen, &VornTransferDetails::addingEnded);

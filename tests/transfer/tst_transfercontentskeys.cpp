@@ -67,7 +67,7 @@ private:
     QTreeView* m_pTree = nullptr;
 
     QString at(const QString& a_sRelative) const { return m_oFiles.path() + '/' + a_sRelative; }
-    QWidget* window() const { return m_pController->m_pWindow; }
+    QWidget* window() const { return m_pController->window(); }
 
     // The contents screen over "DIR" (f1.txt, sub/f2.txt), "a.txt" and
     // "b.txt", in the program's window, the window active.

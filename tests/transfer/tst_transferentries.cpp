@@ -405,11 +405,11 @@ private slots:
         QCOMPARE(oRequest.mode, VornLaunchRequest::Transfer);
         VornTransferController oController(oRequest.paths);
         oController.setAdditionalArgs(oRequest.note, oRequest.subject, oRequest.users);
-        QCOMPARE(oController.m_sMailNote, QString(1000, QChar(0xe9)));
-        QCOMPARE(oController.m_sTitle, QString("S"));
+        QCOMPARE(oController.document().sMailNote, QString(1000, QChar(0xe9)));
+        QCOMPARE(oController.document().sTitle, QString("S"));
         QCOMPARE(oController.m_lPaths, QStringList{"DIR"});
         QStringList lUsers;
-        for (const VornEnlistmentContact* pContact : qAsConst(oController.m_lContacts)) {
+        for (const VornEnlistmentContact* pContact : qAsConst(oController.document().lContacts)) {
             QVERIFY(!pContact->m_bOwner);
             lUsers << pContact->m_sUserName;
         }
@@ -437,9 +437,9 @@ private slots:
     {
         VornTransferController oController({"x/"});
         oController.setAdditionalArgs(QString(), QString(), {QString()});
-        QVERIFY(oController.m_sTitle.isEmpty());
-        QVERIFY(oController.m_sMailNote.isEmpty());
-        QVERIFY(oController.m_lContacts.isEmpty());
+        QVERIFY(oController.document().sTitle.isEmpty());
+        QVERIFY(oController.document().sMailNote.isEmpty());
+        QVERIFY(oController.document().lContacts.isEmpty());
         QCOMPARE(oController.getFirstFilename(), QString("x"));
         QCOMPARE(VornTransferController({}).getFirstFilename(), QString());
     }

@@ -87,7 +87,7 @@ private:
     std::unique_ptr<vorntest::UnansweredDialogs> m_pUnanswered;
 
     QString at(const QString& a_sRelative) const { return m_oFiles.path() + '/' + a_sRelative; }
-    QWidget* screen() const { return m_pController->m_pWindow->currentScreen; }
+    QWidget* screen() const { return m_pController->window()->currentScreen; }
 
     // The demo account's limits: files up to kFileLimit, and a transfer that
     // leaves a_nRoom bytes once a_nFiles bytes are chosen.
@@ -197,7 +197,7 @@ private:
     void quitByTheWindow()
     {
         auto pWatch = answerQuestion(true);
-        QVERIFY(vorntest::runUntilQuit([this] { m_pController->m_pWindow->close(); }));
+        QVERIFY(vorntest::runUntilQuit([this] { m_pController->window()->close(); }));
     }
 
     // The transfer of DIR started and signed in, its file step passed: the
@@ -221,7 +221,7 @@ private:
         toTheRecipients();
         if (QTest::currentTestFailed())
             return;
-        QWidget* pWindow = m_pController->m_pWindow;
+        QWidget* pWindow = m_pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
     }
@@ -276,12 +276,12 @@ private slots:
     {
         setLimits(30, kHeadroom);
         startProgram({"-subject", "S", "-users", "a@x.test;bad;DEMO@vornfiles.test", "--", at("DIR")});
-        QCOMPARE(m_pController->m_lContacts.size(), 2);
+        QCOMPARE(m_pController->document().lContacts.size(), 2);
         signIn();
 
         // The presentation page first; its box keeps it away next time.
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferPres*>(screen()), 30000);
-        QCOMPARE(m_pController->m_pWindow->windowTitle(), QString("VornFiles Transfer - S"));
+        QCOMPARE(m_pController->window()->windowTitle(), QString("VornFiles Transfer - S"));
         click(screen(), "moreTransfer");
         QCOMPARE(m_lOpened.size(), 1);
         QVERIFY(m_lOpened.first().toString().endsWith("/en/use#how-transfer"));
@@ -295,8 +295,8 @@ private slots:
         QVERIFY(qobject_cast<VornTransferSelectFile*>(screen()));
         QCOMPARE(child<QLineEdit>(screen(), "contentName")->text(), QString("S"));
         QCOMPARE(summary(), QString("Votre transfert inclut 2 fichiers répartis dans un ou plusieurs répertoires (30 o)."));
-        QCOMPARE(m_pController->m_lContacts.size(), 1);
-        QCOMPARE(m_pController->m_lContacts.first()->m_sUserName, QString("a@x.test"));
+        QCOMPARE(m_pController->document().lContacts.size(), 1);
+        QCOMPARE(m_pController->document().lContacts.first()->m_sUserName, QString("a@x.test"));
         QVERIFY(!child<QComboBox>(screen(), "profiles")->isVisible());
         QTest::keyClicks(child<QLineEdit>(screen(), "contentName"), " 2");
         click(screen(), "transfertDetail");
@@ -395,7 +395,7 @@ private slots:
         QVERIFY(!pRecipients->findChild<QWidget*>("sendNow"));
         QVERIFY(!pRecipients->findChild<QWidget*>("alternateSecurity"));
         QCOMPARE(child<QPushButton>(pRecipients, "validateButton")->text(), QString("ENVOYER"));
-        QCOMPARE(m_pController->m_pWindow->windowTitle(), QString("VornFiles Transfer - S 2"));
+        QCOMPARE(m_pController->window()->windowTitle(), QString("VornFiles Transfer - S 2"));
         QCOMPARE(pRecipients->contacts().size(), 1);
         const VornEnlistmentContact* pOwner = pRecipients->contacts().first();
         QVERIFY(pOwner->m_bOwner);
@@ -410,7 +410,7 @@ private slots:
         click(pRecipients, "backButton");
         QVERIFY(qobject_cast<VornTransferSelectFile*>(screen()));
         QCOMPARE(child<QLineEdit>(screen(), "contentName")->text(), QString("S 2"));
-        QCOMPARE(m_pController->m_sMailNote, QString("Bonjour"));
+        QCOMPARE(m_pController->document().sMailNote, QString("Bonjour"));
         click(screen(), "validate");
         pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
         QVERIFY(pRecipients);
@@ -421,11 +421,11 @@ private slots:
         // Signing out and in again rebuilds the entries from the command line.
         {
             auto pWatch = answerQuestion(true);
-            click(m_pController->m_pWindow, "disconnectButton");
+            click(m_pController->window(), "disconnectButton");
             QTRY_VERIFY(*pWatch);
         }
         QVERIFY(qobject_cast<VornPrinterLogin*>(screen()));
-        QCOMPARE(m_pController->m_pWindow->windowTitle(), QString("VornFiles Transfer"));
+        QCOMPARE(m_pController->window()->windowTitle(), QString("VornFiles Transfer"));
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
         QCOMPARE(summary(), QString("Votre transfert inclut 2 fichiers répartis dans un ou plusieurs répertoires (30 o)."));
@@ -434,7 +434,7 @@ private slots:
         // "Oui" to the question the window's close asks: the window goes
         // before the question does, and no focus event names a control of it
         // (the name of the transfer, which had the focus) as it goes.
-        QWidget* pWindow = m_pController->m_pWindow;
+        QWidget* pWindow = m_pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         child<QWidget>(screen(), "contentName")->setFocus(Qt::TabFocusReason);
@@ -476,7 +476,7 @@ private slots:
         QVERIFY2(sSteps.startsWith("<span>Chiffrement local de votre fichier</span>"), qPrintable(sSteps));
         QVERIFY2(sSteps.endsWith(QString::fromUtf8("<span>Envoi d'un e-mail à vos destinataires</span><br/>")),
                  qPrintable(sSteps));
-        const QJsonArray oDeclarations = m_oService.control("declarations", {{"contentname", m_pController->m_sContentName}})
+        const QJsonArray oDeclarations = m_oService.control("declarations", {{"contentname", m_pController->document().sContentName}})
                                              .value("document").toObject().value("declarations").toArray();
         QCOMPARE(oDeclarations.size(), 1);
         QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
@@ -623,7 +623,7 @@ private slots:
         toTheRecipientsFromTheKeys();
         if (QTest::currentTestFailed())
             return;
-        QWidget* pWindow = m_pController->m_pWindow;
+        QWidget* pWindow = m_pController->window();
         auto* pButton = child<QPushButton>(pWindow, "saveProfile");
         QVERIFY(pButton->isVisible());
         pButton->setFocus(Qt::TabFocusReason);
@@ -696,8 +696,8 @@ private slots:
         auto* pDetails = qobject_cast<VornTransferDetails*>(screen());
         QVERIFY(pDetails);
         if (escape) {
-            QApplication::setActiveWindow(m_pController->m_pWindow);
-            QVERIFY(QTest::qWaitForWindowActive(m_pController->m_pWindow));
+            QApplication::setActiveWindow(m_pController->window());
+            QVERIFY(QTest::qWaitForWindowActive(m_pController->window()));
             QWidget* pFocus = QApplication::focusWidget();
             QTest::keyClick(pFocus && pDetails->isAncestorOf(pFocus) ? pFocus : pDetails, Qt::Key_Escape);
         } else {
@@ -729,7 +729,7 @@ private slots:
         QVERIFY(pOutput);
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
 
-        const QString sContentName = m_pController->m_sContentName;
+        const QString sContentName = m_pController->document().sContentName;
         QCOMPARE(m_oService.chunkRequests(sContentName), 0);
         QVERIFY(*pSave);
         QVERIFY(QFileInfo(sCopy).size() > 0);
@@ -756,9 +756,9 @@ private slots:
                                                             oPassword.constData(), true, sError, QString()),
                      0);
             QVERIFY(oEarlier.authenticate(oPassword.constData()).isTaken());
-            oEarlier.m_bPrintable = false;
-            oEarlier.m_bDownloadable = false;
-            oEarlier.m_lContacts << new VornEnlistmentContact("team@vornfiles.test", 31, true);
+            oEarlier.document().bPrintable = false;
+            oEarlier.document().bDownloadable = false;
+            oEarlier.document().lContacts << new VornEnlistmentContact("team@vornfiles.test", 31, true);
             QCOMPARE(VornServices_SaveProfile::callService(&oEarlier, QString::fromUtf8("Équipe"), true), 0);
         }
         setLimits(30, kHeadroom);
@@ -785,11 +785,11 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(m_pController->profileID() > 0, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
-        QCOMPARE(m_pController->m_lContacts.size(), 1);
-        QCOMPARE(m_pController->m_lContacts.first()->m_sUserName, QString("team@vornfiles.test"));
-        QVERIFY(m_pController->m_lContacts.first()->m_bCanAddRights);
-        QVERIFY(!m_pController->m_bPrintable);
-        QVERIFY(!m_pController->m_bDownloadable);
+        QCOMPARE(m_pController->document().lContacts.size(), 1);
+        QCOMPARE(m_pController->document().lContacts.first()->m_sUserName, QString("team@vornfiles.test"));
+        QVERIFY(m_pController->document().lContacts.first()->m_bCanAddRights);
+        QVERIFY(!m_pController->document().bPrintable);
+        QVERIFY(!m_pController->document().bDownloadable);
 
         // Deleted after the confirmation: gone from the list and the service.
         {
@@ -884,7 +884,7 @@ private slots:
         auto pWatch = answerQuestion(true);
         QElapsedTimer oClosing;
         oClosing.start();
-        QVERIFY(vorntest::runUntilQuit([this] { m_pController->m_pWindow->close(); }, 10000));
+        QVERIFY(vorntest::runUntilQuit([this] { m_pController->window()->close(); }, 10000));
         QVERIFY(*pWatch);
         QVERIFY2(oClosing.elapsed() < 10000, qPrintable(QString::number(oClosing.elapsed())));
         VornTransferWalk::setLookupHook(nullptr);

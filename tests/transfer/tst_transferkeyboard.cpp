@@ -187,9 +187,9 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(QStringList, pressed);
         VornTransferController oController({path("rapport.pdf")});
-        oController.m_sTitle = QStringLiteral("rapport");
+        oController.document().sTitle = QStringLiteral("rapport");
         oController.launch();
-        QWidget* pWindow = oController.m_pWindow;
+        QWidget* pWindow = oController.window();
         QWidget* pPage = nullptr;
         if (page == "presentation")
             pPage = new VornTransferPres(oController, pWindow);
@@ -199,7 +199,7 @@ private slots:
             pPage = new VornTransferDetails(oController, pWindow);
         else
             pPage = new VornTransferExceed(oController, false, 1000, pWindow);
-        oController.m_pWindow->setScreen(pPage);
+        oController.window()->setScreen(pPage);
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
 
@@ -234,9 +234,9 @@ private slots:
     void focusGoesStraightToItsControl()
     {
         VornTransferController oController({path("rapport.pdf")});
-        oController.m_sTitle = QStringLiteral("rapport");
+        oController.document().sTitle = QStringLiteral("rapport");
         oController.launch();
-        QWidget* pWindow = oController.m_pWindow;
+        QWidget* pWindow = oController.window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         vorntest::AccessibleEvents oEvents;
@@ -292,9 +292,9 @@ private slots:
     {
         QFETCH(QString, leave);
         VornTransferController oController({path("rapport.pdf")});
-        oController.m_sTitle = QStringLiteral("rapport");
+        oController.document().sTitle = QStringLiteral("rapport");
         oController.launch();
-        QWidget* pWindow = oController.m_pWindow;
+        QWidget* pWindow = oController.window();
         // The name step, as the presentation's button opens it.
         oController.closeTransferRes();
         QApplication::setActiveWindow(pWindow);

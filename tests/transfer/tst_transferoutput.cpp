@@ -256,7 +256,7 @@ private slots:
     void localPathRefused()
     {
         ScreenController oController{QStringList()};
-        oController.m_bSaveLocal = true;
+        oController.document().bSaveLocal = true;
         VornTransferOutput oScreen(oController);
         int nFileDialogs = 0;
         std::function<void(QWidget*)> fCancel;
@@ -290,19 +290,19 @@ private slots:
     {
         ScreenController oController{QStringList()};
         oController.launch();
-        QPointer<VornTransferOutput> pScreen = new VornTransferOutput(oController, oController.m_pWindow);
+        QPointer<VornTransferOutput> pScreen = new VornTransferOutput(oController, oController.window());
         oController.m_pOutputScreen = pScreen;
         // Left on the window by an earlier sending; not shown, so that it starts nothing.
         pScreen->hide();
-        oController.m_pWindow->show();
+        oController.window()->show();
         emit oController.disconnectVisible(true);
-        auto* pButton = oController.m_pWindow->findChild<QPushButton*>("disconnectButton");
+        auto* pButton = oController.window()->findChild<QPushButton*>("disconnectButton");
         QVERIFY(pButton && pButton->isVisible());
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         QTest::mouseClick(pButton, Qt::LeftButton);
         QVERIFY(!oController.m_pOutputScreen);
         QTRY_VERIFY(!pScreen);
-        QVERIFY(qobject_cast<VornPrinterLogin*>(oController.m_pWindow->currentScreen));
+        QVERIFY(qobject_cast<VornPrinterLogin*>(oController.window()->currentScreen));
     }
 };
 

@@ -34,8 +34,8 @@ private:
     {
         m_pController.reset(new VornTransferController({"x"}));
         m_pController->launch();
-        auto* pPage = new Page(*m_pController, a_oArgs..., m_pController->m_pWindow);
-        m_pController->m_pWindow->setScreen(pPage);
+        auto* pPage = new Page(*m_pController, a_oArgs..., m_pController->window());
+        m_pController->window()->setScreen(pPage);
         return pPage;
     }
 
@@ -70,12 +70,12 @@ private slots:
         QVERIFY(storedPresentationChoice());
         QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(10, pBox->height() / 2));
         QVERIFY(!storedPresentationChoice());
-        QCOMPARE(m_pController->m_pWindow->currentScreen, pPage);
+        QCOMPARE(m_pController->window()->currentScreen, pPage);
 
         // The pictures and bullets of the blue panel stand on its blue, not
         // on white boxes that look like check boxes (the window paints its
         // screens' widgets white unless told otherwise).
-        QWidget* pWindow = m_pController->m_pWindow;
+        QWidget* pWindow = m_pController->window();
         pWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(pWindow));
         for (const char* sName : {"picture", "mark1", "mark2", "mark3"}) {
@@ -107,7 +107,7 @@ private slots:
         click(pPage, "buyAccountBtn");
         QCOMPARE(m_lOpened.size(), 1);
         QCOMPARE(m_lOpened.first().path(), QString("/fr/offers"));
-        QCOMPARE(m_pController->m_pWindow->currentScreen, pPage);
+        QCOMPARE(m_pController->window()->currentScreen, pPage);
         // Quitting asks nothing.
         QVERIFY(vorntest::runUntilQuit([pPage] { click(pPage, "quitFreeBtn"); }));
     }
@@ -125,15 +125,15 @@ private slots:
         {
             auto pWatch = vorntest::whenShown<KSMessageBoxYN>(
                 [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); });
-            m_pController->m_pWindow->close();
+            m_pController->window()->close();
             QTRY_VERIFY(*pWatch);
         }
-        QVERIFY(m_pController->m_pWindow->isVisible());
-        QVERIFY(!m_pController->m_bCancel);
+        QVERIFY(m_pController->window()->isVisible());
+        QVERIFY(!m_pController->cancelled());
         // Once the transfer is declared the window closes without a question.
         m_pController->m_bDone = true;
-        QVERIFY(vorntest::runUntilQuit([this] { m_pController->m_pWindow->close(); }));
-        QVERIFY(m_pController->m_bCancel);
+        QVERIFY(vorntest::runUntilQuit([this] { m_pController->window()->close(); }));
+        QVERIFY(m_pController->cancelled());
     }
 };
 

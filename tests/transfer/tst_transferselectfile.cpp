@@ -47,7 +47,7 @@ private:
         m_pController.reset(new VornTransferController({"x"}));
         m_pController->launch();
         m_pController->account().sLogin = "demo@vornfiles.test";
-        m_pController->m_sTitle = "Rapport";
+        m_pController->document().sTitle = "Rapport";
         // Without the account options the loader reports the configuration incomplete; the
         // profiles are read all the same.
         QVERIFY(vorntest::loadServiceConfiguration(*m_pController, a_sConfiguration));
@@ -58,10 +58,10 @@ private:
         }
         m_pController->m_nFileCount = a_nFiles;
         m_pController->m_bHasFolder = a_bFolder;
-        m_pScreen = new VornTransferSelectFile(*m_pController, m_pController->m_pWindow);
+        m_pScreen = new VornTransferSelectFile(*m_pController, m_pController->window());
         m_pController->m_pSelectFileScreen = m_pScreen;
-        m_pController->m_pWindow->setScreen(m_pScreen);
-        QVERIFY(QTest::qWaitForWindowExposed(m_pController->m_pWindow));
+        m_pController->window()->setScreen(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowExposed(m_pController->window()));
     }
 
     QLabel* visibleLabel(const QString& a_sText)
@@ -116,7 +116,7 @@ private slots:
         name()->clear();
         QVERIFY(!continueButton()->isEnabled());
         QTest::keyClick(name(), Qt::Key_Return);
-        QCOMPARE(m_pController->m_pWindow->currentScreen, m_pScreen);
+        QCOMPARE(m_pController->window()->currentScreen, m_pScreen);
         QTest::keyClicks(name(), QString(300, QChar('n')));
         QCOMPARE(name()->text().size(), 256);
         QVERIFY(continueButton()->isEnabled());
@@ -141,12 +141,12 @@ private slots:
         QTest::keyClicks(name(), "Bilan");
         QTest::keyClick(name(), Qt::Key_Return);
 
-        QVERIFY(!m_pController->m_bSaveLocal);
-        QVERIFY(m_pController->m_bSendMail);
+        QVERIFY(!m_pController->document().bSaveLocal);
+        QVERIFY(m_pController->document().bSendMail);
         QVERIFY(m_pController->m_bCompress);
         QVERIFY(VornSettings().value("CompressTransfer").toBool());
-        QCOMPARE(m_pController->m_sTitle, QString("Bilan"));
-        QVERIFY(qobject_cast<VornTransferEnlistment*>(m_pController->m_pWindow->currentScreen));
+        QCOMPARE(m_pController->document().sTitle, QString("Bilan"));
+        QVERIFY(qobject_cast<VornTransferEnlistment*>(m_pController->window()->currentScreen));
         QVERIFY(!m_pController->m_pSelectFileScreen);
     }
 
@@ -201,7 +201,7 @@ private slots:
     void nameHasTheFocusAfterTheProfileLoads()
     {
         start({10}, 1, false, kTwoProfiles);
-        QWidget* pWindow = m_pController->m_pWindow;
+        QWidget* pWindow = m_pController->window();
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         QTRY_VERIFY(child<QComboBox>(m_pScreen, "profiles")->isEnabled());

@@ -24,6 +24,7 @@
 #include "widgets/ksoutsidetext.h"
 #include "widgets/vornstoragenotices.h"
 
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/nfslocks.h"
 #include "common/servicefront.h"
@@ -225,7 +226,10 @@ public:
         QByteArray oPassword(kPassword);
         oRun.connectUser(kSender, oPassword.data(), false, true);
         (void)QTest::qWaitFor(
-            [&] { return !sRead.isEmpty() || (!oRun.m_pLoginScreen && oRun.m_pWindow->currentScreen); },
+            [&] {
+                return !sRead.isEmpty()
+                    || (!vorntest::ControllerProbe::loginScreen(oRun) && oRun.window()->currentScreen);
+            },
             vorntest::kSignInMs);
         waitForTasks();
         const QByteArray oRead = sRead.toUtf8();
@@ -299,12 +303,12 @@ private:
         bool bTooLarge = false;
         if (pController->getTransferSize(m_lPaths, bTooLarge, pController->m_lEntries) < 0 || bTooLarge)
             return nullptr;
-        pController->m_sTitle = a_sTitle;
+        pController->document().sTitle = a_sTitle;
         pController->m_bCompress = a_bCompress;
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
-        pController->m_lContacts = {pOwner};
-        pController->m_sMailNote = QStringLiteral("Bonne réception");
+        pController->document().lContacts = {pOwner};
+        pController->document().sMailNote = QStringLiteral("Bonne réception");
         VornAlternateSecurity* pScreen = nullptr;
         if (!pController->alternateSecurity(pScreen) || pScreen)
             return nullptr;
@@ -333,7 +337,7 @@ private:
     void checkDeclared(VornTransferController& a_oController, const QByteArray& a_oContainer, bool a_bArchive,
                        bool a_bLocal)
     {
-        const QJsonArray oDeclarations = declared(a_oController.m_sContentName).value("declarations").toArray();
+        const QJsonArray oDeclarations = declared(a_oController.document().sContentName).value("declarations").toArray();
         QCOMPARE(oDeclarations.size(), 1);
         const QJsonObject oParams = oDeclarations.at(0).toObject().value("params").toObject();
         QCOMPARE(oParams.value("version").toString(), QString("1.0"));
@@ -362,7 +366,7 @@ private:
                      qPrintable(oRecord.path));
             QCOMPARE(qint64(oPlain.size()) + 32, oRecord.size);
             if (a_bArchive) {
-                QCOMPARE(oRecord.path, VornTransferController::archiveName(a_oController.m_sTitle));
+                QCOMPARE(oRecord.path, VornTransferController::archiveName(a_oController.document().sTitle));
                 oArchive = oPlain;
             } else {
                 QVERIFY2(m_mFiles.contains(oRecord.path), qPrintable(oRecord.path));
@@ -495,8 +499,9 @@ private:
                                                vorntest::kSignInMs);
         } else {
             a_oRun.connectUser(kSender, oPassword.data(), false, true);
-            a_rbEnded = QTest::qWaitFor([&] { return !a_oRun.m_pLoginScreen && a_oRun.m_pWindow->currentScreen; },
-                                        vorntest::kSignInMs);
+            a_rbEnded = QTest::qWaitFor(
+                [&] { return !vorntest::ControllerProbe::loginScreen(a_oRun) && a_oRun.window()->currentScreen; },
+                vorntest::kSignInMs);
         }
         waitForTasks();
         return sRead;
@@ -506,10 +511,10 @@ private:
     // sender with the reader.
     static void chooseRecipients(VornTransferController& a_oRun)
     {
-        a_oRun.m_sTitle = QStringLiteral("Rapport 2024-03");
+        a_oRun.document().sTitle = QStringLiteral("Rapport 2024-03");
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
-        a_oRun.m_lContacts = {pOwner};
+        a_oRun.document().lContacts = {pOwner};
     }
 
     // A run at its first screen sent as the wizard sends it: the recipients
@@ -537,8 +542,8 @@ private:
                    QString& a_rsRead, QString& a_rsAnswers)
     {
         chooseRecipients(a_oRun);
-        a_oRun.setFilename(a_oRun.m_sTitle);
-        a_rpRecipients = a_oRun.m_pWindow->currentScreen;
+        a_oRun.setFilename(a_oRun.document().sTitle);
+        a_rpRecipients = a_oRun.window()->currentScreen;
         QVERIFY(qobject_cast<VornTransferEnlistment*>(a_rpRecipients));
         auto* pSend = a_rpRecipients->findChild<QPushButton*>("validateButton");
         QVERIFY(pSend);
@@ -554,7 +559,7 @@ private:
         });
         QTest::mouseClick(pSend, Qt::LeftButton);
         // Asked, or on the way: the recipients screen gone.
-        QTRY_VERIFY_WITH_TIMEOUT(bAsked || a_oRun.m_pWindow->currentScreen != a_rpRecipients, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(bAsked || a_oRun.window()->currentScreen != a_rpRecipients, 30000);
     }
 
 private slots:
@@ -629,9 +634,9 @@ private slots:
         QVERIFY(pController);
         if (mode != 0)
             pController->setSecurityMode(mode, QStringLiteral("Mot-de-passe-contenu-1"));
-        pController->m_bSaveLocal = local;
-        pController->m_bSendMail = local;
-        pController->m_sLocalPath = oCopies.filePath(QString::fromUtf8("copie été.vorn"));
+        pController->document().bSaveLocal = local;
+        pController->document().bSendMail = local;
+        pController->document().sLocalPath = oCopies.filePath(QString::fromUtf8("copie été.vorn"));
         QSignalSpy oProgress(pController.get(), &VornTransferController::transferProgress);
         QSignalSpy oSteps(pController.get(), &VornTransferController::transferStep);
         const int nChunksBefore = requestsTo("/printer/uploadvornchunked/").size();
@@ -643,21 +648,21 @@ private slots:
         QVERIFY(pController->m_bDone);
         QCOMPARE(pController->m_nStep, 11);
         // Declared: the content keys are no longer held.
-        QVERIFY(pController->m_oAesKey.empty() && pController->m_oHmacKey.empty());
+        QVERIFY(pController->document().oAesKey.empty() && pController->document().oHmacKey.empty());
         QCOMPARE(oProgress.first().at(0).toFloat(), 0.0f);
         QCOMPARE(oSteps.first().at(0).toString(), QStringLiteral("Chiffrement local de votre fichier"));
         QCOMPARE(oSteps.last().at(0).toString(), QStringLiteral("Envoi d'un e-mail à vos destinataires"));
         // The plain archive is gone once encrypted.
         QVERIFY(pController->m_sArchivePath.isEmpty());
-        QVERIFY(!QDir(VornTransferController::cacheFolder() + "/" + pController->m_sContentName).exists());
+        QVERIFY(!QDir(VornTransferController::cacheFolder() + "/" + pController->document().sContentName).exists());
 
         QByteArray oContainer;
-        const QJsonArray oChunks = requestsTo("/printer/uploadvornchunked/" + pController->m_sContentName);
+        const QJsonArray oChunks = requestsTo("/printer/uploadvornchunked/" + pController->document().sContentName);
         if (local) {
             QCOMPARE(requestsTo("/printer/uploadvornchunked/").size(), nChunksBefore);
-            oContainer = vorntest::readFile(pController->m_sLocalPath);
+            oContainer = vorntest::readFile(pController->document().sLocalPath);
         } else {
-            oContainer = vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+            oContainer = vorntest::readFile(declared(pController->document().sContentName).value("container").toString());
             // Over 8 MB: one unit first, then the rest in one request of two units.
             QCOMPARE(oChunks.size(), 2);
             QCOMPARE(oChunks.at(0).toObject().value("units").toInt(), 1);
@@ -670,7 +675,7 @@ private slots:
         QVERIFY(oContainer.size() > 9000000);
         checkDeclared(*pController, oContainer, compress, local);
         const QJsonObject oParams =
-            declared(pController->m_sContentName).value("declarations").toArray().at(0).toObject().value("params").toObject();
+            declared(pController->document().sContentName).value("declarations").toArray().at(0).toObject().value("params").toObject();
         QCOMPARE(oParams.value("securitymode").toString(), QString::number(mode));
         QCOMPARE(oParams.contains("content_password_salt"), mode != 0);
         waitForTasks();
@@ -697,7 +702,7 @@ private slots:
         setForcedPassword(forced);
         const bool bConfigured =
             VornServices_UserConfiguration::load(pController->account(), m_oService.baseUrl(), {}).isTaken();
-        pController->m_sMailNote = note;
+        pController->document().sMailNote = note;
         QStringList lErrors;
         const bool bDone = bConfigured && run(*pController, 0, lErrors);
         setForcedPassword(false);
@@ -705,7 +710,7 @@ private slots:
         QCOMPARE(lErrors, QStringList());
         QVERIFY(bDone);
         const QJsonObject oParams =
-            declared(pController->m_sContentName).value("declarations").toArray().at(0).toObject().value("params").toObject();
+            declared(pController->document().sContentName).value("declarations").toArray().at(0).toObject().value("params").toObject();
         QCOMPARE(oParams.contains("forcepassword"), forced);
         if (forced)
             QCOMPARE(oParams.value("forcepassword").toString(), QString("true"));
@@ -760,7 +765,7 @@ private slots:
         QCOMPARE(lErrors.size(), 1);
         QCOMPARE(pController->m_nStep, failedStep);
         const QString sFirstWorkFile = pController->m_sWorkFile;
-        const QString sFirstName = pController->m_sContentName;
+        const QString sFirstName = pController->document().sContentName;
         if (fault == "grows") {
             QVERIFY2(lErrors.first().contains(sGrowing), qPrintable(lErrors.first()));
             // The archive of "../x" lies in the content's own folder.
@@ -777,12 +782,12 @@ private slots:
             // A new build: new work file, new content name, the old work file gone.
             QVERIFY(pController->m_sWorkFile != sFirstWorkFile);
             QVERIFY(!QFile::exists(sFirstWorkFile));
-            QVERIFY(pController->m_sContentName != sFirstName);
+            QVERIFY(pController->document().sContentName != sFirstName);
             QVERIFY(!QFile::exists(sGrowing));
         }
-        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
+        QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 1);
         const QByteArray oContainer =
-            vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+            vorntest::readFile(declared(pController->document().sContentName).value("container").toString());
         checkDeclared(*pController, oContainer, fault == "grows", false);
         m_oService.control("upload/fail/clear");
         m_oService.control("fail/clear");
@@ -810,7 +815,7 @@ private slots:
         QCOMPARE(lErrors,
                  QStringList{answer == "signed" ? sServiceText : VornPrinterFileUploader::unsignedRefusalText(9)});
         QCOMPARE(pController->m_nStep, 9);
-        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
+        QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 0);
         waitForTasks();
     }
 
@@ -903,7 +908,7 @@ private slots:
         QCOMPARE(pController->m_nStep, 11);
         QCOMPARE(requestsTo("/printer/updatedocument").size() - nDeclarations, declarationRequests);
         QCOMPARE(requestsTo("/printer/documentsecurity").size() - nChecks, checks);
-        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
+        QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 1);
         waitForTasks();
     }
 
@@ -941,8 +946,8 @@ private slots:
         QStringList lErrors;
         QVERIFY(!run(*pController, 1, lErrors));
         QCOMPARE(lErrors, QStringList{VornTransferController::mayHaveReceivedText()});
-        QVERIFY(pController->m_bDeclarationUncertain);
-        const QString sContentName = pController->m_sContentName;
+        QVERIFY(pController->declarationUncertain());
+        const QString sContentName = pController->document().sContentName;
         QCOMPARE(pController->m_sFilesIdentity.size(), 64);
         const QStringList lRecords = recordsOf(pController->m_sFilesIdentity);
         QCOMPARE(lRecords.size(), 1);
@@ -955,7 +960,7 @@ private slots:
                 sQuestion = a_pBox->findChild<QLabel*>("message")->text();
                 QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
             });
-            QVERIFY(vorntest::runUntilQuit([&] { pController->m_pWindow->close(); }));
+            QVERIFY(vorntest::runUntilQuit([&] { pController->window()->close(); }));
         }
         QCOMPARE(sQuestion, QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le "
                                               "sait encore. Si vous quittez maintenant, cela reste inconnu : le "
@@ -1002,12 +1007,13 @@ private slots:
                 QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
             });
             oNext.connectUser(kSender, oPassword.data(), false, true);
-            QTRY_VERIFY_WITH_TIMEOUT(!oNext.m_pLoginScreen && oNext.m_pWindow->currentScreen, vorntest::kSignInMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !vorntest::ControllerProbe::loginScreen(oNext) && oNext.window()->currentScreen, vorntest::kSignInMs);
             QCOMPARE(sRead, VornTransferController::notReceivedText());
             QVERIFY(!QFile::exists(sRecord));
             // Sent now, as the wizard would.
             QCOMPARE(sendAsTheWizard(oNext), QStringList());
-            QCOMPARE(declared(oNext.m_sContentName).value("declarations").toArray().size(), 1);
+            QCOMPARE(declared(oNext.document().sContentName).value("declarations").toArray().size(), 1);
         }
         waitForTasks();
         QVERIFY(!QFile::exists(sRecord));
@@ -1087,7 +1093,8 @@ private slots:
         QByteArray oPassword(kPassword);
         if (press == "noBtn" && account != kSender) {
             oNext.connectUser(kSender, oPassword.data(), false, true);
-            QTRY_VERIFY_WITH_TIMEOUT(!oNext.m_pLoginScreen && oNext.m_pWindow->currentScreen, vorntest::kSignInMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !vorntest::ControllerProbe::loginScreen(oNext) && oNext.window()->currentScreen, vorntest::kSignInMs);
         } else {
             QVERIFY(vorntest::runUntilQuit([&] { oNext.connectUser(kSender, oPassword.data(), false, true); },
                                            vorntest::kSignInMs));
@@ -1216,7 +1223,8 @@ private slots:
         bool bQuit = true;
         if (sendAnyway) {
             oNext.connectUser(kSender, oPassword.data(), false, true);
-            QTRY_VERIFY_WITH_TIMEOUT(!oNext.m_pLoginScreen && oNext.m_pWindow->currentScreen, vorntest::kSignInMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !vorntest::ControllerProbe::loginScreen(oNext) && oNext.window()->currentScreen, vorntest::kSignInMs);
         } else {
             // Read before the end is checked: what was said, if anything.
             bQuit = vorntest::runUntilQuit([&] { oNext.connectUser(kSender, oPassword.data(), false, true); },
@@ -1229,7 +1237,7 @@ private slots:
         QCOMPARE(sAnswers, QString::fromUtf8("Envoyer quand même, Return: Quitter"));
         if (sendAnyway) {
             QCOMPARE(sendAsTheWizard(oNext), QStringList());
-            QCOMPARE(declared(oNext.m_sContentName).value("declarations").toArray().size(), 1);
+            QCOMPARE(declared(oNext.document().sContentName).value("declarations").toArray().size(), 1);
             // Its own record went with its outcome; nothing else is left.
             QCOMPARE(recordsOf(oNext.m_sFilesIdentity), QStringList{sRecord});
         }
@@ -1303,7 +1311,7 @@ private slots:
         QCOMPARE(vorntest::readFile(sRecord), oRecord);
         if (sendAnyway) {
             QCOMPARE(sendAsTheWizard(oSecond), QStringList());
-            QCOMPARE(declared(oSecond.m_sContentName).value("declarations").toArray().size(), 1);
+            QCOMPARE(declared(oSecond.document().sContentName).value("declarations").toArray().size(), 1);
             // Its own record went; the first's was neither written over nor
             // removed.
             QCOMPARE(recordsOf(sIdentity), QStringList{sRecord});
@@ -1342,11 +1350,11 @@ private slots:
         const QStringList lRecords = recordsOf(pController->m_sFilesIdentity);
         QCOMPARE(lRecords.size(), 1);
         const QString sRecord = lRecords.first();
-        QCOMPARE(vorntest::readFile(sRecord).split('\n').value(0), pController->m_sContentName.toLatin1());
+        QCOMPARE(vorntest::readFile(sRecord).split('\n').value(0), pController->document().sContentName.toLatin1());
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
         waitForTasks();
         QVERIFY(!QFile::exists(sRecord));
-        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
+        QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 1);
     }
 
     // Two windows of the same files, both opened before either sent: the
@@ -1400,15 +1408,15 @@ private slots:
         if (sendAnyway) {
             QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 120000);
             waitForTasks();
-            QCOMPARE(declared(oSecond.m_sContentName).value("declarations").toArray().size(), 1);
+            QCOMPARE(declared(oSecond.document().sContentName).value("declarations").toArray().size(), 1);
         } else {
             // The recipients screen again, with the recipients chosen.
-            QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(oSecond.m_pWindow->currentScreen)
-                        && oSecond.m_pWindow->currentScreen != pRecipients);
-            QCOMPARE(oSecond.m_pWindow->currentScreen, static_cast<QWidget*>(oSecond.m_pEnlistmentScreen));
-            QCOMPARE(oSecond.m_lContacts.size(), 1);
-            QCOMPARE(oSecond.m_lContacts.first()->m_lChildren.size(), 1);
-            QCOMPARE(oSecond.m_lContacts.first()->m_lChildren.first()->m_sUserName, kReader);
+            QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(oSecond.window()->currentScreen)
+                        && oSecond.window()->currentScreen != pRecipients);
+            QCOMPARE(oSecond.window()->currentScreen, static_cast<QWidget*>(oSecond.m_pEnlistmentScreen));
+            QCOMPARE(oSecond.document().lContacts.size(), 1);
+            QCOMPARE(oSecond.document().lContacts.first()->m_lChildren.size(), 1);
+            QCOMPARE(oSecond.document().lContacts.first()->m_lChildren.first()->m_sUserName, kReader);
             QVERIFY(!oSecond.m_pOutputScreen);
         }
         QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations + (sendAnyway ? 1 : 0));
@@ -1474,7 +1482,7 @@ private slots:
             m_oService.control("upload/fail", {{"chunk", 0}, {"mode", "stall"}, {"seconds", 120}});
             QVERIFY(pFirst->startBuild());
             QTRY_VERIFY_WITH_TIMEOUT(pFirst->m_nStep == 9 && !requestsTo("/printer/uploadvornchunked/"
-                                                                          + pFirst->m_sContentName).isEmpty(),
+                                                                          + pFirst->document().sContentName).isEmpty(),
                                      60000);
             // Its claim, which names nothing yet.
             const QStringList lClaims = recordsOf(sIdentity);
@@ -1522,10 +1530,10 @@ private slots:
             if (sendAnyway) {
                 QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 120000);
                 waitForTasks();
-                QCOMPARE(declared(pSecond->m_sContentName).value("declarations").toArray().size(), 1);
+                QCOMPARE(declared(pSecond->document().sContentName).value("declarations").toArray().size(), 1);
             } else {
-                QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(pSecond->m_pWindow->currentScreen)
-                            && pSecond->m_pWindow->currentScreen != pRecipients);
+                QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(pSecond->window()->currentScreen)
+                            && pSecond->window()->currentScreen != pRecipients);
                 QVERIFY(!pSecond->m_pOutputScreen);
             }
         }
@@ -1581,14 +1589,14 @@ private slots:
             QStringList lErrors;
             QVERIFY(run(*pEarlier, 0, lErrors));
             waitForTasks();
-            const QJsonObject oParams = declared(pEarlier->m_sContentName)
+            const QJsonObject oParams = declared(pEarlier->document().sContentName)
                                             .value("declarations").toArray().at(0).toObject().value("params").toObject();
             QString sOwnerKey;
             for (const QJsonValue& oUser : QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array())
                 if (oUser.toObject().value("username").toString() == kSender)
                     sOwnerKey = oUser.toObject().value("aeskey").toString();
             QVERIFY(!sOwnerKey.isEmpty());
-            oRecord = pEarlier->m_sContentName.toLatin1() + '\n' + sOwnerKey.toLatin1() + '\n' + kSender.toUtf8() + '\n';
+            oRecord = pEarlier->document().sContentName.toLatin1() + '\n' + sOwnerKey.toLatin1() + '\n' + kSender.toUtf8() + '\n';
         } else if (record == "unknown") {
             oRecord = "0123456789abcdef0123456789abcdef\nQUJDRA==\n" + kSender.toUtf8() + '\n';
         }
@@ -1732,8 +1740,8 @@ private slots:
         std::sort(pB->m_lChildren.begin(), pB->m_lChildren.end(), [](VornTransferEntry* a, VornTransferEntry* b) {
             return QFileInfo(a->m_sPath).fileName() < QFileInfo(b->m_sPath).fileName();
         });
-        oController.m_sContentName = QStringLiteral("ordre");
-        oController.m_sTitle = QStringLiteral("Ordre");
+        oController.document().sContentName = QStringLiteral("ordre");
+        oController.document().sTitle = QStringLiteral("Ordre");
         QSet<VornTransferEntry*> oMessage;
         QCOMPARE(oController.getMailEntries(oMessage), 0);
         QCOMPARE(oMessage.size(), 1);
@@ -2007,7 +2015,7 @@ private slots:
                  QString("Le fichier %1 a été modifié pendant la préparation du transfert")
                      .arg(KSOutsideText::isolatedPath(sRoot + "/" + named)));
         QCOMPARE(requestsTo("/printer/uploadvornchunked/").size(), nUploads);
-        QVERIFY(declared(pController->m_sContentName).value("declarations").toArray().isEmpty());
+        QVERIFY(declared(pController->document().sContentName).value("declarations").toArray().isEmpty());
         // Nothing of the outside files reached the work files.
         if (compress)
             QVERIFY(pController->m_sArchivePath.isEmpty() || !QFile::exists(pController->m_sArchivePath) ||
@@ -2055,9 +2063,9 @@ private slots:
         QVERIFY(QDir().mkpath(oHers.filePath(sBelowMaker)));
         auto pController = readyToSend(QStringLiteral("Échange"), compress);
         QVERIFY(pController);
-        pController->m_bSaveLocal = local;
-        pController->m_bSendMail = local;
-        pController->m_sLocalPath = oCopies.filePath("copie.vorn");
+        pController->document().bSaveLocal = local;
+        pController->document().bSendMail = local;
+        pController->document().sLocalPath = oCopies.filePath("copie.vorn");
         // What her tree ever held, looked at each time the build reports.
         QSet<QString> oSeen;
         const auto lookAtHers = [&] {
@@ -2089,7 +2097,7 @@ private slots:
                         // Below the maker's folder, wherever it is now.
                         QStringList lFiles{sBelowMaker + "/" + QFileInfo(pController->m_sWorkFile).fileName()};
                         if (compress)
-                            lFiles << sBelowMaker + "/" + pController->m_sContentName + "/"
+                            lFiles << sBelowMaker + "/" + pController->document().sContentName + "/"
                                           + QFileInfo(pController->m_sArchivePath).fileName();
                         for (const QString& sFile : lFiles) {
                             struct stat oInfo {};
@@ -2131,8 +2139,8 @@ private slots:
         QVERIFY(bSent);
 
         const QByteArray oContainer =
-            local ? vorntest::readFile(pController->m_sLocalPath)
-                  : vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+            local ? vorntest::readFile(pController->document().sLocalPath)
+                  : vorntest::readFile(declared(pController->document().sContentName).value("container").toString());
         checkDeclared(*pController, oContainer, compress, local);
 
         // The work files were there as regular files, the user's alone, and
@@ -2142,7 +2150,7 @@ private slots:
             QVERIFY2(oMode.value() == (S_IFREG | 0600),
                      qPrintable(oMode.key() + ": " + QString::number(oMode.value(), 8)));
         const QString sCheckedCache = sChecked + "/" + sBelowMaker;
-        const QString sContentFolder = sCheckedCache + "/" + pController->m_sContentName;
+        const QString sContentFolder = sCheckedCache + "/" + pController->document().sContentName;
         pController.reset();
         waitForTasks();
         QVERIFY(QFileInfo(sCheckedCache).isDir());
@@ -2332,12 +2340,12 @@ private slots:
         QVERIFY(pController);
         m_oService.control("fail", {{"path", "/v1/printer/uploadvornchunked"}, {"delay", 2}, {"times", 1}});
         m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"delay", 3}, {"times", 1}});
-        pController->m_pWindow = new VornPrinterWindow(*pController, true);
-        auto* pOutput = new VornTransferOutput(*pController, pController->m_pWindow);
+        vorntest::ControllerProbe::window(*pController) = new VornPrinterWindow(*pController, true);
+        auto* pOutput = new VornTransferOutput(*pController, pController->window());
         pController->m_pOutputScreen = pOutput;
-        pController->m_pWindow->show();
+        pController->window()->show();
         // Shown, the progress screen starts the sending.
-        pController->m_pWindow->setScreen(pOutput);
+        pController->window()->setScreen(pOutput);
         QVERIFY(pOutput->isSending());
         QString sAsked;
         QString sThen;
@@ -2355,12 +2363,12 @@ private slots:
         QVERIFY2(sAsked.startsWith(QString::fromUtf8("L'envoi de votre transfert est en cours.")), qPrintable(sAsked));
         QVERIFY2(sThen.startsWith(QString::fromUtf8("Votre transfert a été envoyé.")), qPrintable(sThen));
         QVERIFY(pController->m_bDone);
-        QVERIFY(!pController->m_bCancel);
-        QVERIFY(pController->m_pWindow->isVisible());
+        QVERIFY(!pController->cancelled());
+        QVERIFY(pController->window()->isVisible());
         QWidget* pDone = pOutput->findChild<QWidget*>("doneScreen");
         QVERIFY(pDone && pDone->isVisible());
-        QCOMPARE(pController->m_pWindow->focusWidget(), pDone->findChild<QWidget*>("quitButton"));
-        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
+        QCOMPARE(pController->window()->focusWidget(), pDone->findChild<QWidget*>("quitButton"));
+        QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 1);
         waitForTasks();
     }
 
@@ -2378,14 +2386,14 @@ private slots:
         QVERIFY(pController);
         const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
         QVERIFY(oFront.holdAnswers(sDeclaration, 120));
-        pController->m_pWindow = new VornPrinterWindow(*pController, true);
+        vorntest::ControllerProbe::window(*pController) = new VornPrinterWindow(*pController, true);
         // The window's close asks, as the program's start connects it.
-        connect(pController->m_pWindow, SIGNAL(closeVornPrinter()), pController.get(), SLOT(closeVornPrinter()));
-        auto* pOutput = new VornTransferOutput(*pController, pController->m_pWindow);
+        connect(pController->window(), SIGNAL(closeVornPrinter()), pController.get(), SLOT(closeVornPrinter()));
+        auto* pOutput = new VornTransferOutput(*pController, pController->window());
         pController->m_pOutputScreen = pOutput;
-        pController->m_pWindow->show();
+        pController->window()->show();
         // Shown, the progress screen starts the sending.
-        pController->m_pWindow->setScreen(pOutput);
+        pController->window()->setScreen(pOutput);
         // The service took it; its answer waits in the front.
         QTRY_VERIFY_WITH_TIMEOUT(oFront.taken(sDeclaration) > 0, 90000);
 
@@ -2396,13 +2404,13 @@ private slots:
         });
         QSignalSpy oErrors(pController.get(), &VornTransferController::generateTransferError);
         VornTransferController* pRaw = pController.get();
-        QVERIFY(vorntest::runUntilQuit([pRaw] { pRaw->m_pWindow->close(); }, 30000));
+        QVERIFY(vorntest::runUntilQuit([pRaw] { pRaw->window()->close(); }, 30000));
         QCOMPARE(sAsked, QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le "
                                            "sait encore. Si vous quittez maintenant, cela reste inconnu : le "
                                            "programme le demandera au serveur au prochain transfert de ces mêmes "
                                            "fichiers, avant tout nouvel envoi. Voulez-vous quitter ?"));
         QVERIFY(!pController->m_bDone);
-        const QString sContentName = pController->m_sContentName;
+        const QString sContentName = pController->document().sContentName;
         const QStringList lRecords = recordsOf(pController->m_sFilesIdentity);
         QCOMPARE(lRecords.size(), 1);
         const QString sRecord = lRecords.first();
@@ -2425,7 +2433,7 @@ private slots:
         QSignalSpy oErrors(pController.get(), &VornTransferController::generateTransferError);
         QVERIFY(pController->startBuild());
         QTRY_VERIFY_WITH_TIMEOUT(pController->m_nStep == 9 && !requestsTo("/printer/uploadvornchunked/"
-                                                                            + pController->m_sContentName).isEmpty(),
+                                                                            + pController->document().sContentName).isEmpty(),
                                  60000);
         QElapsedTimer oTimer;
         oTimer.start();
@@ -2434,7 +2442,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(pController->m_nStep, 9);
-        QVERIFY(declared(pController->m_sContentName).value("declarations").toArray().isEmpty());
+        QVERIFY(declared(pController->document().sContentName).value("declarations").toArray().isEmpty());
         m_oService.control("upload/fail/clear");
     }
 };

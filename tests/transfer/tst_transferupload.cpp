@@ -304,12 +304,12 @@ private slots:
         QTemporaryDir oFolder;
         VornTransferController oController{QStringList()};
         oController.m_nStep = step;
-        oController.m_bSaveLocal = local;
+        oController.document().bSaveLocal = local;
         oController.m_sWorkFile = oFolder.filePath("work.vorn");
         if (workFile)
             QVERIFY(vorntest::writeFile(oController.m_sWorkFile, pattern(5000)));
         if (!target.isEmpty())
-            oController.m_sLocalPath = oFolder.filePath(target);
+            oController.document().sLocalPath = oFolder.filePath(target);
         QSignalSpy oErrors(&oController, &VornTransferController::generateTransferError);
         QVERIFY(oController.startBuild());
         // The build thread may report before a wait would begin: count instead.
@@ -317,7 +317,7 @@ private slots:
         QVERIFY2(oErrors.first().at(0).toString().startsWith(error), qPrintable(oErrors.first().at(0).toString()));
         QCOMPARE(oController.m_nStep, step);
         if (!target.isEmpty())
-            QVERIFY(!QFile::exists(oController.m_sLocalPath));
+            QVERIFY(!QFile::exists(oController.document().sLocalPath));
         VornTasks::waitAll();
         QCoreApplication::processEvents();
         // The failed run is over: a retry may start.

@@ -44,7 +44,7 @@ private slots:
                                            QStringLiteral("http://%1:8480").arg(vorntest::kHangingName));
         TestController oController;
         oController.account().sSession = QStringLiteral("session");
-        oController.m_sContentName = QStringLiteral("DOC_1");
+        oController.document().sContentName = QStringLiteral("DOC_1");
         CryptoPP::AutoSeededRandomPool oRandom;
         CryptoPP::InvertibleRSAFunction oKey;
         oKey.Initialize(oRandom, 2048);

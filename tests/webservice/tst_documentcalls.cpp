@@ -87,25 +87,25 @@ private:
     {
         if (VornServices_ReserveDocumentID::callService(&m_oController) != 0)
             return QString();
-        m_oController.m_sTitle = QString::fromUtf8("Rapport été");
-        m_oController.m_sDescription.clear();
-        m_oController.m_sMailNote.clear();
-        m_oController.m_lTags.clear();
-        m_oController.m_nSecurityMode = 0;
-        m_oController.m_nStoredSecurityMode = -1;
-        m_oController.m_bSaveLocal = true;
-        m_oController.m_bSendMail = false;
-        m_oController.m_oPeriodStart = QDateTime();
-        m_oController.m_oPeriodEnd = QDateTime();
-        m_oController.m_sHmac = QStringLiteral("c3RvcmVk");
+        m_oController.document().sTitle = QString::fromUtf8("Rapport été");
+        m_oController.document().sDescription.clear();
+        m_oController.document().sMailNote.clear();
+        m_oController.document().lTags.clear();
+        m_oController.document().nSecurityMode = 0;
+        m_oController.document().nStoredSecurityMode = -1;
+        m_oController.document().bSaveLocal = true;
+        m_oController.document().bSendMail = false;
+        m_oController.document().oPeriodStart = QDateTime();
+        m_oController.document().oPeriodEnd = QDateTime();
+        m_oController.document().sHmac = QStringLiteral("c3RvcmVk");
         m_oController.m_lErrors.clear();
-        return m_oController.m_sContentName;
+        return m_oController.document().sContentName;
     }
 
     // Declares and returns the parameters the service received.
     QJsonObject declare(const VornServices_UpdateDocument::sContent* a_pContent)
     {
-        const QString sName = m_oController.m_sContentName;
+        const QString sName = m_oController.document().sContentName;
         const int nBefore = declarations(sName).size();
         if (VornServices_UpdateDocument::callService(&m_oController, "declarationError", a_pContent) != 0)
             return QJsonObject();
@@ -133,15 +133,15 @@ private slots:
 
     void reservation()
     {
-        m_oController.m_sVersion = "3.0";
+        m_oController.document().sVersion = "3.0";
         QSignalSpy oRetrieved(&m_oController, &VornController::documentOptionsRetrieved);
         QSignalSpy oErrors(&m_oController, &VornController::documentPreparationError);
         QCOMPARE(VornServices_ReserveDocumentID::callService(&m_oController), 0);
         QCOMPARE(oRetrieved.count(), 1);
         QCOMPARE(oErrors.count(), 0);
-        QCOMPARE(m_oController.m_sVersion, QString("0.0"));
+        QCOMPARE(m_oController.document().sVersion, QString("0.0"));
         QCOMPARE(m_oController.account().sCompany, QString("VornFiles Local"));
-        const QJsonObject oDocument = document(m_oController.m_sContentName);
+        const QJsonObject oDocument = document(m_oController.document().sContentName);
         QCOMPARE(oDocument.value("owner").toString(), m_sLogin);
         QCOMPARE(oDocument.value("type").toInt(), 0);
         QCOMPARE(oDocument.value("companyid").toInt(), m_oController.account().nCompanyId);
@@ -155,22 +155,22 @@ private slots:
         oTransfer.account().oServerKey = m_oController.account().oServerKey;
         oTransfer.account().oUserKey = m_oController.account().oUserKey;
         oTransfer.account().sSession = m_oController.account().sSession;
-        oTransfer.m_sVersion = "3.0";
+        oTransfer.document().sVersion = "3.0";
         QSignalSpy oErrors(&oTransfer, &VornTransferController::generateTransferError);
         QSignalSpy oRetrieved(&oTransfer, &VornController::documentOptionsRetrieved);
         QCOMPARE(VornServices_ReserveTransfertID::callService(&oTransfer), 0);
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(oRetrieved.count(), 0);
-        QCOMPARE(oTransfer.m_sVersion, QString("3.0"));
+        QCOMPARE(oTransfer.document().sVersion, QString("3.0"));
         QCOMPARE(oTransfer.account().sCompany, QString("VornFiles Local"));
-        QCOMPARE(document(oTransfer.m_sContentName).value("type").toInt(), 1);
+        QCOMPARE(document(oTransfer.document().sContentName).value("type").toInt(), 1);
 
-        const QString sName = oTransfer.m_sContentName;
+        const QString sName = oTransfer.document().sContentName;
         m_oService.control("declarations/answer", {{"call", "reservedocument"}, {"set", QJsonObject{{"companyid", "12"}}}});
         QCOMPARE(VornServices_ReserveTransfertID::callService(&oTransfer), 1);
         QCOMPARE(oErrors.count(), 1);
         QCOMPARE(oErrors.first().first().toString(), KSWebServiceUtilities::ERROR_MISSING_DATA);
-        QCOMPARE(oTransfer.m_sContentName, sName);
+        QCOMPARE(oTransfer.document().sContentName, sName);
 
         // A name the upload could not use fails the reservation itself.
         m_oService.control("declarations/answer",
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(oErrors.count(), 2);
         QVERIFY(oErrors.last().first().toString().startsWith(
             QString::fromUtf8("Le serveur a attribué au document un nom de contenu invalide.")));
-        QCOMPARE(oTransfer.m_sContentName, sName);
+        QCOMPARE(oTransfer.document().sContentName, sName);
     }
 
     void reservationFailures_data()
@@ -217,10 +217,10 @@ private slots:
             oBody.insert("call", "reservedocument");
             m_oService.control("declarations/answer", oBody);
         }
-        m_oController.m_sContentName = "before";
+        m_oController.document().sContentName = "before";
         m_oController.account().sCompany = "before";
         m_oController.account().nCompanyId = 7;
-        m_oController.m_sVersion = "2.0";
+        m_oController.document().sVersion = "2.0";
         QSignalSpy oRetrieved(&m_oController, &VornController::documentOptionsRetrieved);
         QSignalSpy oErrors(&m_oController, &VornController::documentPreparationError);
         QCOMPARE(VornServices_ReserveDocumentID::callService(&m_oController), 1);
@@ -230,10 +230,10 @@ private slots:
             QVERIFY(!oErrors.at(0).at(0).toString().isEmpty());
         else
             QCOMPARE(oErrors.at(0).at(0).toString(), error);
-        QCOMPARE(m_oController.m_sContentName, QString("before"));
+        QCOMPARE(m_oController.document().sContentName, QString("before"));
         QCOMPARE(m_oController.account().sCompany, QString("before"));
         QCOMPARE(m_oController.account().nCompanyId, 7);
-        QCOMPARE(m_oController.m_sVersion, QString("2.0"));
+        QCOMPARE(m_oController.document().sVersion, QString("2.0"));
     }
 
     void hashesList_data()
@@ -268,14 +268,14 @@ private slots:
     void declaration()
     {
         QVERIFY(!reserveFresh().isEmpty());
-        m_oController.m_sMailNote = QString::fromUtf8("Bonne lecture, à bientôt");
-        m_oController.m_lTags = QStringList{"a", "b\"c", QString::fromUtf8("été")};
-        m_oController.m_sVersion = "7.0";
-        m_oController.m_bSendMail = true;
-        m_oController.m_bPrintable = true;
-        m_oController.m_bForbidReading = true;
-        m_oController.m_oPeriodStart = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-        m_oController.m_oPeriodEnd = QDateTime::fromSecsSinceEpoch(1702592000, Qt::UTC);
+        m_oController.document().sMailNote = QString::fromUtf8("Bonne lecture, à bientôt");
+        m_oController.document().lTags = QStringList{"a", "b\"c", QString::fromUtf8("été")};
+        m_oController.document().sVersion = "7.0";
+        m_oController.document().bSendMail = true;
+        m_oController.document().bPrintable = true;
+        m_oController.document().bForbidReading = true;
+        m_oController.document().oPeriodStart = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        m_oController.document().oPeriodEnd = QDateTime::fromSecsSinceEpoch(1702592000, Qt::UTC);
         VornServices_UpdateDocument::sContent oContent;
         oContent.oIndex = QByteArray::fromHex("ff0200000000");
         oContent.mPositions = {{17, ""}, {53, ""}};
@@ -284,9 +284,9 @@ private slots:
         const QJsonObject oParams = declare(&oContent);
         QCOMPARE(m_oController.m_lErrors, QStringList());
         QCOMPARE(oParams.value("securitymode").toString(), QString("0"));
-        QCOMPARE(oParams.value("contentname").toString(), m_oController.m_sContentName);
+        QCOMPARE(oParams.value("contentname").toString(), m_oController.document().sContentName);
         QCOMPARE(oParams.value("title").toString(), QString::fromUtf8("Rapport été"));
-        QCOMPARE(oParams.value("mailnote").toString(), m_oController.m_sMailNote);
+        QCOMPARE(oParams.value("mailnote").toString(), m_oController.document().sMailNote);
         QCOMPARE(QByteArray::fromBase64(oParams.value("index").toString().toLatin1()), oContent.oIndex);
         QCOMPARE(oParams.value("files_infos").toString(), QString("[{\"offset\":17,\"hash\":\"\"},{\"offset\":53,\"hash\":\"\"}]"));
         QCOMPARE(oParams.value("description").toString(), QString());
@@ -336,10 +336,10 @@ private slots:
         QFETCH(QJsonObject, state);
         QFETCH(QJsonObject, expected);
         QVERIFY(!reserveFresh().isEmpty());
-        m_oController.m_sVersion = state.value("version").toString("0.0");
-        m_oController.m_bSaveLocal = state.value("savelocal").toBool(true);
+        m_oController.document().sVersion = state.value("version").toString("0.0");
+        m_oController.document().bSaveLocal = state.value("savelocal").toBool(true);
         if (state.value("period") == "start only")
-            m_oController.m_oPeriodStart = QDateTime::currentDateTime();
+            m_oController.document().oPeriodStart = QDateTime::currentDateTime();
         VornServices_UpdateDocument::sContent oContent;
         oContent.oIndex = QByteArray::fromHex("ff0200000000");
         if (state.value("positions").toBool(true))
@@ -383,15 +383,15 @@ private slots:
         QVERIFY(!reserveFresh().isEmpty());
         const CryptoPP::SecByteBlock oAesKey = randomBlock(32);
         const CryptoPP::SecByteBlock oHmacKey = randomBlock(32);
-        m_oController.m_oAesKey = oAesKey;
-        m_oController.m_oHmacKey = oHmacKey;
+        m_oController.document().oAesKey = oAesKey;
+        m_oController.document().oHmacKey = oHmacKey;
         m_oController.setSecurityMode(mode, QStringLiteral("Contenu-Secret-1"));
         QVERIFY(m_oController.protectContentByPassword(oAesKey, oHmacKey));
         if (storedMode == mode) {
             // The service already holds this document's material.
             QVERIFY(!declare(nullptr).isEmpty());
         }
-        m_oController.m_nStoredSecurityMode = storedMode;
+        m_oController.document().nStoredSecurityMode = storedMode;
 
         VornServices_UpdateDocument::sContent oContent;
         oContent.oIndex = QByteArray::fromHex("ff0200000000");
@@ -409,8 +409,8 @@ private slots:
                 return QString::fromLatin1(
                     QByteArray(reinterpret_cast<const char*>(a_oBlock.data()), int(a_oBlock.size())).toBase64());
             };
-            QCOMPARE(oParams.value("content_password_salt").toString(), base64(m_oController.m_oPasswordSalt));
-            QCOMPARE(oParams.value("content_password_iv").toString(), base64(m_oController.m_oPasswordIV));
+            QCOMPARE(oParams.value("content_password_salt").toString(), base64(m_oController.document().oPasswordSalt));
+            QCOMPARE(oParams.value("content_password_iv").toString(), base64(m_oController.document().oPasswordIV));
         }
     }
 
@@ -433,12 +433,12 @@ private slots:
         const QString sName = reserveFresh();
         QVERIFY(!sName.isEmpty());
         if (failure == "unknown")
-            m_oController.m_sContentName = QString(32, QLatin1Char('0'));
+            m_oController.document().sContentName = QString(32, QLatin1Char('0'));
         if (failure == "http")
             m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 500}, {"times", 1}});
         if (failure == "password") {
-            m_oController.m_nSecurityMode = 1;
-            m_oController.m_oAesKey.New(0);
+            m_oController.document().nSecurityMode = 1;
+            m_oController.document().oAesKey.New(0);
         }
         const int nRequests = requestsTo("/printer/updatedocument");
 

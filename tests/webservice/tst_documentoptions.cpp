@@ -83,22 +83,22 @@ private:
     void clearDocument(const QString& a_sContentName)
     {
         VornPrinterController& oController = *m_pController;
-        oController.m_sContentName = a_sContentName;
-        oController.m_sTitle.clear();
-        oController.m_sVersion = "0.0";
-        oController.m_sDescription.clear();
-        oController.m_lTags.clear();
-        oController.m_bPrintable = oController.m_bDownloadable = false;
-        oController.m_bTrackData = oController.m_bForbidReading = false;
-        oController.m_nSecurityMode = 3;
-        oController.m_nStoredSecurityMode = -1;
-        oController.m_oPeriodStart = QDateTime::fromSecsSinceEpoch(5, Qt::UTC);
-        oController.m_oPeriodEnd = QDateTime::fromSecsSinceEpoch(6, Qt::UTC);
-        qDeleteAll(oController.m_lContacts);
-        oController.m_lContacts.clear();
-        oController.m_sContentPassword.clear();
-        oController.m_oAesKey.CleanNew(0);
-        oController.m_oHmacKey.CleanNew(0);
+        oController.document().sContentName = a_sContentName;
+        oController.document().sTitle.clear();
+        oController.document().sVersion = "0.0";
+        oController.document().sDescription.clear();
+        oController.document().lTags.clear();
+        oController.document().bPrintable = oController.document().bDownloadable = false;
+        oController.document().bTrackData = oController.document().bForbidReading = false;
+        oController.document().nSecurityMode = 3;
+        oController.document().nStoredSecurityMode = -1;
+        oController.document().oPeriodStart = QDateTime::fromSecsSinceEpoch(5, Qt::UTC);
+        oController.document().oPeriodEnd = QDateTime::fromSecsSinceEpoch(6, Qt::UTC);
+        qDeleteAll(oController.document().lContacts);
+        oController.document().lContacts.clear();
+        oController.document().sContentPassword.clear();
+        oController.document().oAesKey.CleanNew(0);
+        oController.document().oHmacKey.CleanNew(0);
     }
 
 private slots:
@@ -139,39 +139,39 @@ private slots:
         clearDocument(sName);
         VornPrinterController& oController = *m_pController;
         // A recipient already in hand stays; the stored ones are added.
-        oController.m_lContacts.append(new VornEnlistmentContact("deja@vornfiles.test", 0, false));
+        oController.document().lContacts.append(new VornEnlistmentContact("deja@vornfiles.test", 0, false));
         QSignalSpy oRetrieved(&oController, &VornController::documentOptionsRetrieved);
         QSignalSpy oErrors(&oController, &VornController::documentPreparationError);
 
         QCOMPARE(VornServices_DocumentOptions::callService(&oController, false), 0);
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(oRetrieved.count(), 1);
-        QCOMPARE(oController.m_sTitle, QString::fromUtf8("Bilan été"));
-        QCOMPARE(oController.m_sVersion, QString("2.0"));
-        QCOMPARE(oController.m_sDescription, QString("Chiffres"));
-        QCOMPARE(oController.m_lTags, QStringList({"budget", "2026"}));
-        QVERIFY(oController.m_bPrintable && oController.m_bTrackData);
-        QVERIFY(!oController.m_bDownloadable && !oController.m_bForbidReading);
-        QVERIFY(oController.m_bStoredPrintable && oController.m_bStoredTrackData && !oController.m_bStoredDownloadable);
-        QCOMPARE(oController.m_nSecurityMode, 1);
-        QCOMPARE(oController.m_nStoredSecurityMode, 1);
+        QCOMPARE(oController.document().sTitle, QString::fromUtf8("Bilan été"));
+        QCOMPARE(oController.document().sVersion, QString("2.0"));
+        QCOMPARE(oController.document().sDescription, QString("Chiffres"));
+        QCOMPARE(oController.document().lTags, QStringList({"budget", "2026"}));
+        QVERIFY(oController.document().bPrintable && oController.document().bTrackData);
+        QVERIFY(!oController.document().bDownloadable && !oController.document().bForbidReading);
+        QVERIFY(oController.document().bStoredPrintable && oController.document().bStoredTrackData && !oController.document().bStoredDownloadable);
+        QCOMPARE(oController.document().nSecurityMode, 1);
+        QCOMPARE(oController.document().nStoredSecurityMode, 1);
         QCOMPARE(oController.account().sCompany, QString("VornFiles Local"));
-        QCOMPARE(oController.m_oPeriodStart.toSecsSinceEpoch(), qint64(1700000000));
-        QCOMPARE(oController.m_oPeriodEnd.toSecsSinceEpoch(), qint64(1700086400));
-        QCOMPARE(oController.m_lContacts.size(), 2);
-        QCOMPARE(oController.m_lContacts.at(0)->m_sUserName, QString("deja@vornfiles.test"));
-        QCOMPARE(oController.m_lContacts.at(1)->m_sUserName, kOwner);
-        QCOMPARE(oController.m_lContacts.at(1)->m_lChildren.size(), 1);
-        QCOMPARE(oController.m_lPreviousContacts.size(), 1);
-        QVERIFY(oController.m_lPreviousContacts.first() != oController.m_lContacts.at(1));
-        QCOMPARE(oController.m_lPreviousContacts.first()->m_lChildren.first()->m_sUserName,
+        QCOMPARE(oController.document().oPeriodStart.toSecsSinceEpoch(), qint64(1700000000));
+        QCOMPARE(oController.document().oPeriodEnd.toSecsSinceEpoch(), qint64(1700086400));
+        QCOMPARE(oController.document().lContacts.size(), 2);
+        QCOMPARE(oController.document().lContacts.at(0)->m_sUserName, QString("deja@vornfiles.test"));
+        QCOMPARE(oController.document().lContacts.at(1)->m_sUserName, kOwner);
+        QCOMPARE(oController.document().lContacts.at(1)->m_lChildren.size(), 1);
+        QCOMPARE(oController.document().lPreviousContacts.size(), 1);
+        QVERIFY(oController.document().lPreviousContacts.first() != oController.document().lContacts.at(1));
+        QCOMPARE(oController.document().lPreviousContacts.first()->m_lChildren.first()->m_sUserName,
                  QString("lecteur@vornfiles.test"));
 
         // A print job's title is never replaced by the stored one.
         clearDocument(sName);
-        oController.m_sTitle = "Travail en cours";
+        oController.document().sTitle = "Travail en cours";
         QCOMPARE(VornServices_DocumentOptions::callService(&oController, false), 0);
-        QCOMPARE(oController.m_sTitle, QString("Travail en cours"));
+        QCOMPARE(oController.document().sTitle, QString("Travail en cours"));
     }
 
     // Members of the answer the service may leave out or send in another form.
@@ -210,13 +210,13 @@ private slots:
         const QString sName = addDocument({{"securitymode", "1"}, {"users", users()}});
         clearDocument(sName);
         // The field keeps its value when the member has another type.
-        m_pController->m_bPrintable = printable;
+        m_pController->document().bPrintable = printable;
         changeNextAnswer("documentsecurity", set, remove);
         QCOMPARE(VornServices_DocumentOptions::callService(m_pController.get(), false), 0);
-        QCOMPARE(m_pController->m_nSecurityMode, mode);
-        QCOMPARE(m_pController->m_nStoredSecurityMode, mode);
-        QCOMPARE(m_pController->m_oPeriodStart.toSecsSinceEpoch(), start);
-        QCOMPARE(m_pController->m_bPrintable, printable);
+        QCOMPARE(m_pController->document().nSecurityMode, mode);
+        QCOMPARE(m_pController->document().nStoredSecurityMode, mode);
+        QCOMPARE(m_pController->document().oPeriodStart.toSecsSinceEpoch(), start);
+        QCOMPARE(m_pController->document().bPrintable, printable);
     }
 
     void failures_data()
@@ -285,8 +285,8 @@ private slots:
         oRsa.Encrypt(oRng, oHmac, 32, oWrappedHmac);
 
         // The material a first sending with the content password declared.
-        oController.m_sContentPassword = QString::fromUtf8("Clé-du-contenu");
-        oController.m_oAesKey = oAes;
+        oController.document().sContentPassword = QString::fromUtf8("Clé-du-contenu");
+        oController.document().oAesKey = oAes;
         QVERIFY(oController.protectContentByPassword(oAes, oHmac));
         QStringList lMaterial;
         QVERIFY(oController.cryptPassword(lMaterial));
@@ -306,14 +306,14 @@ private slots:
         QCOMPARE(VornServices_DocumentOptions::callService(&oController, true), 0);
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(oRetrieved.count(), 1);
-        QVERIFY(oController.m_oAesKey == oAes);
-        QVERIFY(oController.m_oHmacKey == oHmac);
-        QCOMPARE(oController.m_sContentPassword, QString::fromUtf8("Clé-du-contenu"));
-        QCOMPARE(oController.m_sHmac, QString("aW50ZWdyaXTDqQ=="));
-        QVERIFY(oController.m_oRsaWrappedAesKey == oWrappedAes);
+        QVERIFY(oController.document().oAesKey == oAes);
+        QVERIFY(oController.document().oHmacKey == oHmac);
+        QCOMPARE(oController.document().sContentPassword, QString::fromUtf8("Clé-du-contenu"));
+        QCOMPARE(oController.document().sHmac, QString("aW50ZWdyaXTDqQ=="));
+        QVERIFY(oController.document().oRsaWrappedAesKey == oWrappedAes);
         // Wrapped again under the password for the recipients who need it.
-        QVERIFY(oController.decryptGCMKeyWithPassword(oController.m_oWrappedAesKey));
-        QVERIFY(oController.m_oWrappedAesKey == oAes);
+        QVERIFY(oController.decryptGCMKeyWithPassword(oController.document().oWrappedAesKey));
+        QVERIFY(oController.document().oWrappedAesKey == oAes);
 
         // A damaged password material, then keys wrapped for someone else.
         const QString sUnwrapError = QString::fromUtf8("Erreur lors du déchiffrement de certaines données");
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(VornServices_DocumentOptions::callService(&oController, true), 1);
         QCOMPARE(oErrors.count(), 1);
         QCOMPARE(oErrors.last().first().toString(), sUnwrapError);
-        QVERIFY(oController.m_sContentPassword.isEmpty());
+        QVERIFY(oController.document().sContentPassword.isEmpty());
 
         clearDocument(sName);
         changeNextAnswer("documentsecurity", {{"aeskey", toBase64(randomBlock(256))}});
@@ -341,7 +341,7 @@ private slots:
         VornPrinterController& oController = *m_pController;
         const CryptoPP::SecByteBlock oAes = randomBlock(32);
         const CryptoPP::SecByteBlock oHmac = randomBlock(32);
-        oController.m_sContentPassword = QStringLiteral("Autre-mot-de-passe");
+        oController.document().sContentPassword = QStringLiteral("Autre-mot-de-passe");
         QVERIFY(oController.protectContentByPassword(oAes, oHmac));
         CryptoPP::AutoSeededRandomPool oRng;
         CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Encryptor oRsa(
@@ -351,7 +351,7 @@ private slots:
             oRsa.Encrypt(oRng, a_oPlain, a_oPlain.size(), oWrapped);
             return toBase64(oWrapped);
         };
-        QJsonObject oParams{{"users", users(wrap(oController.m_oWrappedAesKey), wrap(oController.m_oWrappedHmacKey))},
+        QJsonObject oParams{{"users", users(wrap(oController.document().oWrappedAesKey), wrap(oController.document().oWrappedHmacKey))},
                             {"hmac", "aG1hYw=="},
                             {"securitymode", "2"}};
         // Material that would not open: with the password already given it is not needed.
@@ -362,16 +362,16 @@ private slots:
         const QString sName = addDocument(oParams);
 
         clearDocument(sName);
-        oController.m_sContentPassword = QStringLiteral("Autre-mot-de-passe");
-        oController.m_bContentPasswordOk = true;
+        oController.document().sContentPassword = QStringLiteral("Autre-mot-de-passe");
+        oController.setContentPasswordOk(true);
         QSignalSpy oErrors(&oController, &VornController::documentPreparationError);
         const int nResult = VornServices_DocumentOptions::callService(&oController, true);
-        oController.m_bContentPasswordOk = false;
+        oController.setContentPasswordOk(false);
         QCOMPARE(nResult, 0);
         QCOMPARE(oErrors.count(), 0);
-        QVERIFY(oController.m_oAesKey == oAes);
-        QVERIFY(oController.m_oHmacKey == oHmac);
-        QCOMPARE(oController.m_nStoredSecurityMode, 2);
+        QVERIFY(oController.document().oAesKey == oAes);
+        QVERIFY(oController.document().oHmacKey == oHmac);
+        QCOMPARE(oController.document().nStoredSecurityMode, 2);
     }
 
     void documentList()

@@ -14,6 +14,7 @@
 #include "webservice/vornservices_useridentity.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/controllerprobe.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
@@ -141,7 +142,7 @@ private slots:
         QStringList lNames;
         for (int i = 0; i < 45; ++i) {
             lNames.append(QStringLiteral("batch%1@exemple.fr").arg(i));
-            pController->m_lContacts.append(record(lNames.last()));
+            pController->document().lContacts.append(record(lNames.last()));
         }
         QSignalSpy oErrors(pController.get(), &KeysController::vornFinalizationError);
         QVERIFY(!VornServices_EnlistmentUserKeys::callService(pController.get(), "vornFinalizationError"));
@@ -162,7 +163,7 @@ private slots:
             QCOMPARE(oRequest.value("status").toInt(-1), 0);
             QCOMPARE(oRequest.value("getIsTempID").toString(), QString("false"));
         }
-        for (const VornEnlistmentContact* pRecord : qAsConst(pController->m_lContacts)) {
+        for (const VornEnlistmentContact* pRecord : qAsConst(pController->document().lContacts)) {
             const QJsonObject oRecipient = recipient({{"username", pRecord->m_sUserName}});
             QCOMPARE(pRecord->m_nId, oRecipient.value("id").toInt());
             QCOMPARE(vorntest::spkiOf(pRecord->m_oPublicKey), oRecipient.value("public_key").toString());
@@ -174,10 +175,10 @@ private slots:
     {
         auto pController = session();
         const QString sOdd = QString::fromUtf8("o\"dd\\é@exemple.fr");
-        pController->m_lContacts.append(record(sOdd));
+        pController->document().lContacts.append(record(sOdd));
         QVERIFY(!VornServices_EnlistmentUserKeys::callService(pController.get(), QString()));
         QCOMPARE(names(keyRequests().value(0)), QStringList{sOdd});
-        QVERIFY(pController->m_lContacts.first()->m_nId >= 1000);
+        QVERIFY(pController->document().lContacts.first()->m_nId >= 1000);
     }
 
     void whatIsSent()
@@ -191,7 +192,7 @@ private slots:
         auto pInactive = session();
         VornEnlistmentContact* pGone = record("gone@exemple.fr");
         pGone->m_bInactive = true;
-        pInactive->m_lContacts.append(pGone);
+        pInactive->document().lContacts.append(pGone);
         QVERIFY(!VornServices_EnlistmentUserKeys::callService(pInactive.get(), QString()));
         QCOMPARE(keyRequests().size(), 1);
         QCOMPARE(names(keyRequests().at(0)), QStringList());
@@ -235,10 +236,10 @@ private slots:
         pController->account().oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, freeAccount);
         pController->account().oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_PASS, allowPass);
         pController->account().oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_LINK, allowLink);
-        pController->m_nSecurityMode = mode;
+        pController->document().nSecurityMode = mode;
         pController->account().sServerVersion = version;
         VornEnlistmentContact* pGuest = record("guest.identity@exemple.fr");
-        pController->m_lContacts.append(pGuest);
+        pController->document().lContacts.append(pGuest);
         QVERIFY(!VornServices_EnlistmentUserKeys::callService(pController.get(), QString()));
         QCOMPARE(keyRequests().at(0).value("getIsTempID").toString(), sent);
         // Only with "true" does a recipient without an account get a temporary identity.
@@ -258,7 +259,7 @@ private slots:
         pLower->m_nId = 77; // a known id is kept
         pLower->m_pPublicKeyTemp = std::make_shared<CryptoPP::RSAFunction>(); // dropped: no temporary key
         pLower->m_nPadding = VornEnlistmentContact::PaddingPkcs1v15;
-        pController->m_lContacts = {pPkcs, pLower};
+        pController->document().lContacts = {pPkcs, pLower};
         QVERIFY(!VornServices_EnlistmentUserKeys::callService(pController.get(), QString()));
         QCOMPARE(pPkcs->m_nPadding, int(VornEnlistmentContact::PaddingPkcs1v15));
         QCOMPARE(pPkcs->m_sLang, QString("es"));
@@ -313,7 +314,7 @@ private slots:
         QStringList lNames;
         for (int i = 0; i < 45; ++i) {
             lNames.append(QStringLiteral("fail.%1@exemple.fr").arg(i));
-            pController->m_lContacts.append(record(lNames.last()));
+            pController->document().lContacts.append(record(lNames.last()));
         }
         if (!failRule.isEmpty())
             QVERIFY(m_oService.control("fail", {{"path", failRule}, {"status", 404}}).value("ok").toBool());
@@ -329,14 +330,14 @@ private slots:
         QCOMPARE(oErrors.at(0).at(0).toString(), text);
         if (failRule.isEmpty()) {
             QCOMPARE(keyRequests().size(), 2);
-            QVERIFY(!pController->m_lContacts.at(30)->m_oPublicKey.GetModulus().IsZero());
+            QVERIFY(!pController->document().lContacts.at(30)->m_oPublicKey.GetModulus().IsZero());
         } else {
             QCOMPARE(keyRequests().size(), 1); // the first batch, refused by the transport
         }
-        QVERIFY(pController->m_lContacts.at(2)->m_oPublicKey.GetModulus().IsZero()); // third batch never asked
+        QVERIFY(pController->document().lContacts.at(2)->m_oPublicKey.GetModulus().IsZero()); // third batch never asked
         // Nothing can be wrapped for the recipient whose key was not obtained.
         const CryptoPP::SecByteBlock oKey(32);
-        QCOMPARE(pController->m_lContacts.at(10)->cryptKeys(oKey, oKey, 0, oKey, oKey, false), 1);
+        QCOMPARE(pController->document().lContacts.at(10)->cryptKeys(oKey, oKey, 0, oKey, oKey, false), 1);
         // Without a method name the failure is silent.
         QVERIFY(VornServices_EnlistmentUserKeys::callService(pController.get(), QString()));
         QCOMPARE(oErrors.count(), 1);
@@ -346,7 +347,7 @@ private slots:
     {
         auto pController = session();
         pController->account().sSession.clear(); // the header is still sent; the service refuses it
-        pController->m_lContacts.append(record("status@exemple.fr"));
+        pController->document().lContacts.append(record("status@exemple.fr"));
         QSignalSpy oErrors(pController.get(), &KeysController::vornFinalizationError);
         QVERIFY(VornServices_EnlistmentUserKeys::callService(pController.get(), "vornFinalizationError"));
         QCOMPARE(oErrors.count(), 1);
@@ -378,33 +379,33 @@ private slots:
 
         auto pController = session();
         pController->account().oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
-        pController->m_nSecurityMode = mode;
+        pController->document().nSecurityMode = mode;
         auto* pOwner = new VornEnlistmentContact(kLogin, true);
         VornEnlistmentContact* pAccount = new VornEnlistmentContact("account.holder@exemple.fr", false);
         VornEnlistmentContact* pGuest = new VornEnlistmentContact("no.account@exemple.fr", false);
         pOwner->m_lChildren = {pAccount, pGuest};
-        pController->m_lContacts = {pOwner};
+        pController->document().lContacts = {pOwner};
         QVERIFY(!VornServices_EnlistmentUserKeys::callService(pController.get(), QString()));
         QVERIFY(pGuest->m_bTempIdentity && !pAccount->m_bTempIdentity && !pOwner->m_bTempIdentity);
 
-        pController->m_oAesKey.resize(32);
-        pController->m_oHmacKey.resize(32);
-        vorntest::testRandom().GenerateBlock(pController->m_oAesKey, 32);
-        vorntest::testRandom().GenerateBlock(pController->m_oHmacKey, 32);
-        pController->m_sContentPassword = QString::fromUtf8(kContentPassword);
-        QVERIFY(pController->protectContentByPassword(pController->m_oAesKey, pController->m_oHmacKey));
+        pController->document().oAesKey.resize(32);
+        pController->document().oHmacKey.resize(32);
+        vorntest::testRandom().GenerateBlock(pController->document().oAesKey, 32);
+        vorntest::testRandom().GenerateBlock(pController->document().oHmacKey, 32);
+        pController->document().sContentPassword = QString::fromUtf8(kContentPassword);
+        QVERIFY(pController->protectContentByPassword(pController->document().oAesKey, pController->document().oHmacKey));
         QCOMPARE(pController->cryptEnlistmentUserKeys(), 0);
 
         const int nPadding = padding == QLatin1String("PKCS1") ? 1 : 0;
-        const QByteArray oAes = bytesOf(pController->m_oAesKey);
-        const QByteArray oHmac = bytesOf(pController->m_oHmacKey);
+        const QByteArray oAes = bytesOf(pController->document().oAesKey);
+        const QByteArray oHmac = bytesOf(pController->document().oHmacKey);
         const auto open = [&](const CryptoPP::InvertibleRSAFunction& a_oKey, const QString& a_sWrapped,
                               bool a_bPassword) {
             const QByteArray oPlain = unwrapKey(a_oKey, nPadding, a_sWrapped);
             if (!a_bPassword)
                 return oPlain;
-            return vorntest::openWithContentPassword(kContentPassword, pController->m_oPasswordSalt,
-                                                     pController->m_oPasswordIV, pController->m_oPasswordAAD, oPlain);
+            return vorntest::openWithContentPassword(kContentPassword, pController->document().oPasswordSalt,
+                                                     pController->document().oPasswordIV, pController->document().oPasswordAAD, oPlain);
         };
         // The sender opens its own copy with its own key.
         QCOMPARE(open(pController->account().oUserKey, pOwner->m_sAesKey, false), oAes);
@@ -419,7 +420,7 @@ private slots:
 
         // The declaration form carries them, with the identity references.
         const QJsonArray oDeclared =
-            QJsonDocument::fromJson(VornEnlistmentContact::toJSON(pController->m_lContacts, pOwner).toUtf8()).array();
+            QJsonDocument::fromJson(VornEnlistmentContact::toJSON(pController->document().lContacts, pOwner).toUtf8()).array();
         const QJsonObject oGuestItem = oDeclared.at(0).toObject().value("children").toArray().at(1).toObject();
         QCOMPARE(oGuestItem.value("aeskeytemp").toString(), pGuest->m_sAesKeyTemp);
         QCOMPARE(oGuestItem.value("securitymode").toInt(), mode);
@@ -460,11 +461,11 @@ private slots:
         pController->account().oConfiguration.setServerConfiguration(Config::KEY_FORCE_VORN_PASSWORD, force);
         pController->account().oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_PASS, allowPass);
         pController->account().oConfiguration.setServerConfiguration(Config::KEY_PROTECTION_LINK, allowLink);
-        pController->m_lContacts.append(record(guest ? "check.guest@exemple.fr" : "check.account@exemple.fr"));
+        pController->document().lContacts.append(record(guest ? "check.guest@exemple.fr" : "check.account@exemple.fr"));
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(pController->alternateSecurity(pScreen));
         QCOMPARE(pScreen != nullptr, screen);
-        QCOMPARE(pController->m_pAlternateSecurity, pScreen);
+        QCOMPARE(vorntest::ControllerProbe::alternateSecurity(*pController), pScreen);
         QCOMPARE(keyRequests().size(), 1);
         delete pScreen;
     }
@@ -485,7 +486,7 @@ private slots:
         recipient({{"username", "retry.guest@exemple.fr"}, {"account", false}});
         auto pController = session();
         pController->account().oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
-        pController->m_lContacts.append(record("retry.guest@exemple.fr"));
+        pController->document().lContacts.append(record("retry.guest@exemple.fr"));
         QSignalSpy oErrors(pController.get(), &KeysController::vornFinalizationError);
 
         // Fails once, "Réessayer", then goes on as if it had succeeded.
@@ -503,10 +504,10 @@ private slots:
         m_oService.control("fail", {{"path", kPath}, {"status", 500}});
         KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
         pScreen = nullptr;
-        pController->m_pAlternateSecurity = nullptr;
+        vorntest::ControllerProbe::alternateSecurity(*pController) = nullptr;
         QVERIFY(!pController->alternateSecurity(pScreen));
         QVERIFY(!pScreen);
-        QVERIFY(!pController->m_pAlternateSecurity);
+        QVERIFY(!vorntest::ControllerProbe::alternateSecurity(*pController));
         QCOMPARE(pController->m_lCloses, QList<bool>{true});
         QCOMPARE(oErrors.count(), 2);
     }
@@ -518,7 +519,7 @@ private slots:
         recipient({{"username", "escape.guest@exemple.fr"}, {"account", false}});
         auto pController = session();
         pController->account().oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
-        pController->m_lContacts.append(record("escape.guest@exemple.fr"));
+        pController->document().lContacts.append(record("escape.guest@exemple.fr"));
         m_oService.control("fail", {{"path", kPath}, {"status", 500}, {"times", 1}});
 
         bool bStayed = false;

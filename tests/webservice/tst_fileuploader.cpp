@@ -16,6 +16,7 @@
 #include "webservice/vornchunkrequest.h"
 #include "webservice/vornprinterfileuploader.h"
 
+#include "common/controllerprobe.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -208,8 +209,8 @@ private:
     QString newContentName(TestController* a_pController = nullptr, const char* a_sPrefix = "DOC")
     {
         TestController& oController = a_pController ? *a_pController : *m_pController;
-        oController.m_sContentName = QStringLiteral("%1-%2_x").arg(QLatin1String(a_sPrefix)).arg(++m_nContent);
-        return oController.m_sContentName;
+        oController.document().sContentName = QStringLiteral("%1-%2_x").arg(QLatin1String(a_sPrefix)).arg(++m_nContent);
+        return oController.document().sContentName;
     }
 
     // A device over a_oContainer written to a file of its own, ready for the
@@ -248,14 +249,14 @@ private:
     std::unique_ptr<VornIODevice> smallBuffersSending(const QString& a_sPrefix, int a_nBytes, QJsonObject a_oRule)
     {
         TestController& oController = *m_pSmallBuffersController;
-        oController.m_sContentName = QStringLiteral("%1-%2_x").arg(a_sPrefix).arg(++m_nContent);
-        const QString sFile = m_oFolder.filePath(oController.m_sContentName + ".vorn");
+        oController.document().sContentName = QStringLiteral("%1-%2_x").arg(a_sPrefix).arg(++m_nContent);
+        const QString sFile = m_oFolder.filePath(oController.document().sContentName + ".vorn");
         if (!vorntest::writeFile(sFile, randomBytes(a_nBytes)))
             return nullptr;
         auto pDevice = std::make_unique<VornIODevice>(sFile);
         if (!pDevice->prepare(oController.account().oUserKey))
             return nullptr;
-        a_oRule.insert("path", "/v1/printer/uploadvornchunked/" + oController.m_sContentName);
+        a_oRule.insert("path", "/v1/printer/uploadvornchunked/" + oController.document().sContentName);
         if (!m_oSmallBuffers.control("framing", a_oRule).value("ok").toBool())
             return nullptr;
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oSmallBuffers.baseUrl());
@@ -444,9 +445,10 @@ private slots:
     // Signs the demo account in at the service of the settings.
     static void signIn(TestController& a_oController)
     {
-        a_oController.m_pWindow = new VornPrinterWindow(a_oController, true);
-        a_oController.m_pLoginScreen = new VornPrinterLogin(a_oController, a_oController.m_pWindow);
-        a_oController.m_pWindow->setScreen(a_oController.m_pLoginScreen);
+        vorntest::ControllerProbe::window(a_oController) = new VornPrinterWindow(a_oController, true);
+        vorntest::ControllerProbe::loginScreen(a_oController) =
+            new VornPrinterLogin(a_oController, a_oController.window());
+        a_oController.window()->setScreen(vorntest::ControllerProbe::loginScreen(a_oController));
         QSignalSpy oDone(&a_oController, &VornController::connectUserDoneSig);
         QByteArray oPassword("Demo-Password-1");
         const auto oWait = vorntest::waitForTasksOnExit(a_oController);
@@ -855,8 +857,8 @@ private slots:
         QFETCH(int, taken);
         vorntest::LocalService& oService = m_oSmallBuffers;
         TestController& oController = *m_pSmallBuffersController;
-        oController.m_sContentName = QStringLiteral("KEPT-%1_x").arg(++m_nContent);
-        const QString sName = oController.m_sContentName;
+        oController.document().sContentName = QStringLiteral("KEPT-%1_x").arg(++m_nContent);
+        const QString sName = oController.document().sContentName;
         const QString sPath = "/v1/printer/uploadvornchunked/" + sName;
         const QByteArray oContainer = randomBytes(10000000);
         QVERIFY(vorntest::writeFile(m_oFolder.filePath(sName + ".vorn"), oContainer));
@@ -959,7 +961,7 @@ private slots:
         QCOMPARE(oRun.nNext, 0);
         QCOMPARE(oRun.nDone, 0);
         QVERIFY2(oTimer.elapsed() < 20000, qPrintable(QString::number(oTimer.elapsed())));
-        QCOMPARE(chunkConnections(m_oSmallBuffers, m_pSmallBuffersController->m_sContentName).size(), 1);
+        QCOMPARE(chunkConnections(m_oSmallBuffers, m_pSmallBuffersController->document().sContentName).size(), 1);
     }
 
     // The body's minimum rate is there for a front that stalls or dribbles,
@@ -991,7 +993,7 @@ private slots:
 
         const sUploadRun oRun = upload(*pDevice, *m_pSmallBuffersController);
         const qint64 nElapsed = oTimer.elapsed();
-        const QString sName = m_pSmallBuffersController->m_sContentName;
+        const QString sName = m_pSmallBuffersController->document().sContentName;
         const QJsonObject oInfo = m_oSmallBuffers.control("upload/info", {{"content", sName}}).value("upload").toObject();
         if (error == 0) {
             QCOMPARE(oRun.lErrors, QStringList());
@@ -1016,7 +1018,7 @@ private slots:
         auto pDevice = smallBuffersSending("ARRIVED", 1500000,
                                            {{"kind", "slow_read"}, {"bytes", 16000}, {"interval", 0.05}, {"times", 1}});
         QVERIFY(pDevice);
-        const QString sPath = "/v1/printer/uploadvornchunked/" + m_pSmallBuffersController->m_sContentName;
+        const QString sPath = "/v1/printer/uploadvornchunked/" + m_pSmallBuffersController->document().sContentName;
         const qint64 nTotal = pDevice->m_nTotal;
         std::atomic<qint64> nTold{0};
         QFuture<sUploadRun> oUpload =
@@ -1134,8 +1136,8 @@ private slots:
         signIn(oController);
         if (QTest::currentTestFailed())
             return;
-        oController.m_sContentName = QStringLiteral("PROXIED-%1_x").arg(++m_nContent);
-        const QString sName = oController.m_sContentName;
+        oController.document().sContentName = QStringLiteral("PROXIED-%1_x").arg(++m_nContent);
+        const QString sName = oController.document().sContentName;
         const QByteArray oContainer = randomBytes(10000000);
         QVERIFY(vorntest::writeFile(m_oFolder.filePath(sName + ".vorn"), oContainer));
         {
@@ -1174,12 +1176,12 @@ private slots:
         }
 
         stopProcess(oProxy);
-        oController.m_sContentName = QStringLiteral("PROXIED-%1_x").arg(++m_nContent);
+        oController.document().sContentName = QStringLiteral("PROXIED-%1_x").arg(++m_nContent);
         VornIODevice oAgain(m_oFolder.filePath(sName + ".vorn"));
         QVERIFY(oAgain.prepare(oController.account().oUserKey));
         const sUploadRun oRun = upload(oAgain, oController);
         QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(15)});
-        QCOMPARE(chunkConnections(*pService, oController.m_sContentName).size(), 0);
+        QCOMPARE(chunkConnections(*pService, oController.document().sContentName).size(), 0);
     }
 
     // A proxy that answers as if it kept the connection, then closes it a
@@ -1367,7 +1369,7 @@ private slots:
     {
         auto pDevice = smallBuffersSending("IDLE", 5000000, {{"kind", "slow_read"}, {"bytes", 200}, {"interval", 0.1}});
         QVERIFY(pDevice);
-        const QString sPath = "/v1/printer/uploadvornchunked/" + m_pSmallBuffersController->m_sContentName;
+        const QString sPath = "/v1/printer/uploadvornchunked/" + m_pSmallBuffersController->document().sContentName;
         QFuture<sUploadRun> oUpload = QtConcurrent::run([&oDevice = *pDevice, &oController = *m_pSmallBuffersController] {
             return driveUpload(oDevice, oController, KSWebServiceUtilities::kInactivityTimeoutMs);
         });
@@ -1393,7 +1395,7 @@ private slots:
     {
         auto pDevice = smallBuffersSending("CHILD", 5000000, {{"kind", "slow_read"}, {"bytes", 200}, {"interval", 0.1}});
         QVERIFY(pDevice);
-        const QString sName = m_pSmallBuffersController->m_sContentName;
+        const QString sName = m_pSmallBuffersController->document().sContentName;
         const QString sPath = "/v1/printer/uploadvornchunked/" + sName;
         QFuture<sUploadRun> oUpload = QtConcurrent::run([&oDevice = *pDevice, &oController = *m_pSmallBuffersController] {
             return driveUpload(oDevice, oController, KSWebServiceUtilities::kInactivityTimeoutMs);
@@ -1431,7 +1433,7 @@ private slots:
         signIn(oController);
         if (QTest::currentTestFailed())
             return;
-        oController.m_sContentName = QStringLiteral("TLS-DOC_1");
+        oController.document().sContentName = QStringLiteral("TLS-DOC_1");
         const QString sPath = m_oFolder.filePath("tls.vorn");
         const QByteArray oContainer = randomBytes(10000000);
         QVERIFY(vorntest::writeFile(sPath, oContainer));
@@ -1466,7 +1468,7 @@ private slots:
         signIn(oController);
         if (QTest::currentTestFailed())
             return;
-        oController.m_sContentName = QStringLiteral("TLS-LOST_1");
+        oController.document().sContentName = QStringLiteral("TLS-LOST_1");
         const QString sPath = m_oFolder.filePath("tls-lost.vorn");
         const QByteArray oContainer = randomBytes(10000000);
         QVERIFY(vorntest::writeFile(sPath, oContainer));
@@ -1562,7 +1564,7 @@ private slots:
         QFETCH(QString, name);
         auto pDevice = newDevice(randomBytes(1000));
         QVERIFY(pDevice);
-        m_pController->m_sContentName = name;
+        m_pController->document().sContentName = name;
         const int nPutsBefore = puts();
         const sUploadRun oRun = upload(*pDevice);
         QCOMPARE(oRun.lErrors, QStringList{KSWebServiceUtilities::errorMessage(22)});
@@ -1595,7 +1597,7 @@ private slots:
         QCOMPARE(oRun.nNext, 1);
         QCOMPARE(oRun.lErrors.size(), 1);
         QCOMPARE(oRun.nDone, 0);
-        m_pController->m_bCancel = false;
+        vorntest::ControllerProbe::cancel(*m_pController) = false;
     }
 };
 

@@ -306,7 +306,7 @@ private slots:
             QCOMPARE(oContacts.count(), 0);
             QCOMPARE(oLookUpErrors.count() + oOptionsErrors.count(), 1);
             QCOMPARE(oError.value(0).toString(), VornEnlistmentContact::tooDeepError());
-            QVERIFY(pController->m_lContacts.isEmpty());
+            QVERIFY(pController->document().lContacts.isEmpty());
             QVERIFY(pController->account().sCompany.isEmpty());
             return;
         }
@@ -314,7 +314,7 @@ private slots:
         if (!oContacts.isEmpty())
             lRead = oContacts.at(0).at(0).value<VornEnlistmentContactList>();
         else
-            lRead = pController->m_lContacts;
+            lRead = pController->document().lContacts;
         QCOMPARE(lRead.size(), 1);
         int nLevels = 0;
         for (const VornEnlistmentContact* pRecord = lRead.value(0); pRecord; pRecord = pRecord->m_lChildren.value(0))

@@ -279,7 +279,7 @@ private slots:
         QVERIFY(signIn(*pController));
         QVERIFY(!pController->account().bSharedAccount);
         QVERIFY(pController->account().vSharedUsers.empty());
-        QCOMPARE(pController->m_nSecurityMode, 0);
+        QCOMPARE(pController->document().nSecurityMode, 0);
     }
 
     void authenticateSharedAccountWithContentPassword()
@@ -301,9 +301,9 @@ private slots:
         QCOMPARE(pController->account().vSharedUsers[1].authMode, 2);
         QCOMPARE(QString::fromStdString(pController->account().vSharedUsers[1].salt),
                  QString("00112233445566778899aabbccddeeff"));
-        QCOMPARE(pController->m_nSecurityMode, 1);
-        QCOMPARE(pController->m_nContentScryptCost, 2048);
-        QCOMPARE(pController->m_sContentHashSalt, account(sLogin).value("content_password").toObject().value("salt").toString());
+        QCOMPARE(pController->document().nSecurityMode, 1);
+        QCOMPARE(pController->document().nContentScryptCost, 2048);
+        QCOMPARE(pController->document().sContentHashSalt, account(sLogin).value("content_password").toObject().value("salt").toString());
 
         // The people of the account sign in with a TOTP code or a password proof.
         QString sError;
@@ -707,11 +707,11 @@ private slots:
         auto pController = controllerFor(sLogin);
         QVERIFY(pController);
         QVERIFY(signIn(*pController));
-        pController->m_oPasswordSalt.Assign(reinterpret_cast<const CryptoPP::byte*>("kept"), 4);
+        pController->document().oPasswordSalt.Assign(reinterpret_cast<const CryptoPP::byte*>("kept"), 4);
         QString sError;
         QCOMPARE(pController->checkContentPassword(QString(64, 'A'), sError), 1);
         QCOMPARE(sError, QString("Le mot de passe est incorrect."));
-        QCOMPARE(pController->m_oPasswordSalt.size(), size_t(4));
+        QCOMPARE(pController->document().oPasswordSalt.size(), size_t(4));
 
         const QByteArray oSalt = QByteArray::fromHex("0A0B");
         CryptoPP::SecByteBlock oDigest(32);
@@ -722,9 +722,9 @@ private slots:
                      QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(oDigest.data()), 32).toHex().toUpper()), sError),
                  0);
         QVERIFY(sError.isEmpty());
-        QCOMPARE(pController->m_oPasswordSalt.size(), size_t(32));
-        QCOMPARE(pController->m_oPasswordAAD.size(), size_t(16));
-        QVERIFY(pController->m_oPasswordIV == CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte*>(
+        QCOMPARE(pController->document().oPasswordSalt.size(), size_t(32));
+        QCOMPARE(pController->document().oPasswordAAD.size(), size_t(16));
+        QVERIFY(pController->document().oPasswordIV == CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte*>(
                                                                          "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b"),
                                                                      12));
 
