@@ -79,8 +79,9 @@ QString VornController::getHardwareId() const
 
 int VornController::checkContentPassword(const QString& a_sDigest, QString& a_sError)
 {
-    VornServices_CheckContentPassword::Material oMaterial;
-    if (VornServices_CheckContentPassword::callService(account(), m_oDocument.sContentName, a_sDigest, oMaterial, a_sError) != 0)
+    using Check = VornServices_CheckContentPassword;
+    Check::Material oMaterial;
+    if (Check::callService(account(), m_oDocument.sContentName, a_sDigest, oMaterial, a_sError) != 0)
         return 1;
     m_oDocument.oPasswordSalt.swap(oMaterial.oSalt);
     m_oDocument.oPasswordIV.swap(oMaterial.oIv);

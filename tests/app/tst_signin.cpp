@@ -312,8 +312,9 @@ private slots:
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
         QFETCH(QString, error);
         QCOMPARE((reachable ? oErrors : oLost).at(0).at(0).toString(), error);
-        // Kept for the retry, back in the field, only when nothing refused it.
-        QCOMPARE(QByteArray(
+        // Kept for the retry, back in the field, only when nothing refused it
+        // (the screen puts it back once the signal has reached it).
+        QTRY_COMPARE(QByteArray(
                      vorntest::child<VornLinePassword>(vorntest::ControllerProbe::loginScreen(*pController), "password")
                          ->getPwd()),
             reachable ? QByteArray() : kPassword.toUtf8());
