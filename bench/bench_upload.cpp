@@ -211,7 +211,8 @@ QString driveUpload(TimedDevice& a_oDevice, VornController& a_oController)
         QObject::connect(&oUploader, &VornPrinterFileUploader::nextChunk, [&] { bNext = true, oTimes.fNext = now(); });
         QObject::connect(&oUploader, &VornPrinterFileUploader::uploadError, [&](const QString& a_sError) { sError = a_sError; });
         oTimes.fCalled = now();
-        oUploader.upload(&a_oDevice, &a_oController);
+        oUploader.upload(&a_oDevice, a_oController.account(), a_oController.document().sContentName,
+                         [&a_oController] { return a_oController.cancelled(); });
         if (!bNext)
             return sError;
         a_oDevice.m_nChunkIndex += a_oDevice.m_nChunkMultiplier;

@@ -6,6 +6,8 @@
 #include "protection/vorndocumentstate.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vorncalloutcome.h"
+#include "webservice/vornservices_saveprofile.h"
+#include "webservice/vornservices_updatedocument.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -202,7 +204,7 @@ public:
     // On the declaring thread, before a declaration over a stored document
     // (a MANAGE update, a print job sent as its new version, a retry of
     // either): reads what the service holds of it again
-    // (VornServices_DocumentOptions::fetch, which keeps nothing) and compares
+    // (VornServices_DocumentOptions::fetch; nothing of it is kept) and compares
     // it with the draft's stored state and a_rUnsure. True when the service
     // holds either (the latter then becomes the stored state). Otherwise
     // nothing may be declared: a read that fails is told through a_fReport
@@ -228,16 +230,28 @@ public:
 
     // Drops the current profile (a sign-out: the next user starts without it).
     void clearProfile();
-    // A profile save whose answer was lost: its name and what it sent, kept
-    // until the service answers a save of that name (vornservices_saveprofile.cpp).
-    // Only the save task uses it, one save at a time, before it reports.
-    struct UnsureProfileSave
-    {
-        bool bUnsure = false;
-        QString sName;
-        QMap<QString, QString> mSent;
-    };
-    UnsureProfileSave& unsureProfileSave() { return m_oUnsureProfileSave; }
+    // Reads what the service keeps of the document (its content name) and
+    // keeps it, on this thread: 0 once kept (documentOptionsRetrieved()), 1
+    // after documentPreparationError(QString).
+    int retrieveDocumentOptions(bool a_bRetrieveKey);
+    // Keeps a checked answer of that read in the document (the account takes
+    // the company): its options, recipients, period, with a_bRetrieveKey its
+    // keys, and the stored state the user sees from now on; 0 then
+    // documentOptionsRetrieved(), or 1 after documentPreparationError(QString).
+    int keepDocumentOptions(const rapidjson::Value& a_oAnswer, bool a_bRetrieveKey);
+
+    // What a declaration says of a_oDocument: the stored version and
+    // integrity value, or with a_pContent the next version and the new
+    // content's. The content-password material goes with a password mode
+    // that is new or over new content, made by cryptPassword.
+    VornDeclarationBody declarationBody(const VornDocumentDraft& a_oDocument,
+                                        const VornServices_UpdateDocument::sContent* a_pContent);
+
+    // Saves the current options (getProfileDatas) as the profile a_sName,
+    // on this thread: 0 once saved (this run's profile lists get the
+    // service's list first, then saveProfileDone()) or when a profile of that
+    // name exists (saveProfileDouble()); 1 after saveProfileError(QString).
+    int saveProfileAs(const QString& a_sName, bool a_bOverwrite);
 
     // Password and content-key cryptography (vornkeycrypto.h holds the details).
     QString generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const;
@@ -256,6 +270,14 @@ public:
     // 0 once accepted, the document's password-key material taken; 1 with
     // the message in a_sError, the material untouched.
     int checkContentPassword(const QString& a_sDigest, QString& a_sError);
+    // Reserves a new printed document's content name with the service, on
+    // this thread: 0 once the document holds it (version "0.0") and
+    // documentOptionsRetrieved() is emitted; 1 after documentPreparationError.
+    int reserveDocument();
+    // Fetches the keys of the document's recipients into their records, on
+    // this thread: false when every recipient was served; true after a
+    // failure, told through a_fReport (when it is set).
+    bool fetchRecipientKeys(const std::function<void(const QString&)>& a_fReport);
 
     // 64 upper-case hexadecimal characters naming this device and user account.
     QString getHardwareId() const;
@@ -434,7 +456,14 @@ private:
     QString m_sUncertainOwnerKey;
     // One profile load at a time: a screen may start one while another runs.
     QMutex m_oProfileMutex;
-    UnsureProfileSave m_oUnsureProfileSave;
+    // The parts of keepDocumentOptions: the consultation period (two texts
+    // or two integers, seconds since 1970 UTC), and the stored keys,
+    // integrity value and content password (0, or 1 after the report).
+    void keepStoredPeriod(const rapidjson::Value& a_oAnswer);
+    int keepStoredKeys(const rapidjson::Value& a_oAnswer);
+    // A profile save whose answer was lost, kept until the service answers a
+    // save of that name. Only the save task uses it, one save at a time.
+    VornServices_SaveProfile::Unsure m_oUnsureProfileSave;
     // The sign-in worker waits for these dialogs' answers.
     std::atomic<bool> m_bContentPasswordOk{false};
     std::atomic<int> m_nTotpAnswer{0};

@@ -31,7 +31,7 @@ void VornController::sendChunk(VornChunkedIODevice* a_pDevice, const ChunkSteps&
             sError = a_sError;
         nOutcome = Outcome::Error;
     });
-    pUploader->upload(a_pDevice, this);
+    pUploader->upload(a_pDevice, account(), m_oDocument.sContentName, [this] { return cancelled(); });
     pUploader.reset();
 
     switch (nOutcome) {

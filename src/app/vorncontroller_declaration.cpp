@@ -23,6 +23,7 @@
 
 #include "protection/vorndocumentstate.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "protection/vornprinterconverter.h"
 #include "webservice/vornservices_base.h"
 #include "webservice/vornservices_declarationcheck.h"
 #include "webservice/vornservices_documentoptions.h"
@@ -36,6 +37,37 @@ QString VornController::ownerWrappedKey() const
 {
     const VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_oDocument.lContacts);
     return pOwner ? pOwner->m_sAesKey : QString();
+}
+
+VornDeclarationBody VornController::declarationBody(const VornDocumentDraft& a_oDocument,
+                                                    const VornServices_UpdateDocument::sContent* a_pContent)
+{
+    VornDeclarationBody b;
+    b.nSecurityMode = a_oDocument.nSecurityMode;
+    // A document that keeps the password mode it already has on the service
+    // keeps its content-password material there too, unless its content is
+    // new: the material stored for the previous version opens only that
+    // version's keys.
+    b.bContentPassword = (a_oDocument.nSecurityMode == 1 || a_oDocument.nSecurityMode == 2)
+                         && (a_oDocument.nSecurityMode != a_oDocument.nStoredSecurityMode || a_pContent);
+    b.fContentPassword = [this](QStringList& a_lStrings) { return cryptPassword(a_lStrings); };
+    b.sContentName = a_oDocument.sContentName;
+    b.sTitle = a_oDocument.sTitle;
+    b.sMailNote = a_oDocument.sMailNote;
+    b.sDescription = a_oDocument.sDescription;
+    b.sVersion = a_pContent ? VornPrinterConverter::nextVersion(a_oDocument.sVersion) : a_oDocument.sVersion;
+    b.lTags = a_oDocument.lTags;
+    b.bDownloadable = a_oDocument.bDownloadable;
+    b.bPrintable = a_oDocument.bPrintable;
+    b.bTrackData = a_oDocument.bTrackData;
+    b.bForbidReading = a_oDocument.bForbidReading;
+    b.bSaveLocal = a_oDocument.bSaveLocal;
+    b.bSendMail = a_oDocument.bSendMail;
+    b.oPeriodStart = a_oDocument.oPeriodStart;
+    b.oPeriodEnd = a_oDocument.oPeriodEnd;
+    b.lContacts = a_oDocument.lContacts;
+    b.sHmac = a_pContent ? a_pContent->sHmac : a_oDocument.sHmac;
+    return b;
 }
 
 void VornController::setDeclarationUncertain(bool a_bUncertain)
@@ -122,7 +154,7 @@ bool VornController::storedDocumentAsSeen(VornDocumentState& a_rUnsure,
     VornDocumentState& rSeen = m_oDocument.oStoredState;
     rapidjson::Document oAnswer;
     QString sError;
-    const VornCallOutcome oOutcome = VornServices_DocumentOptions::fetch(this, oAnswer, sError);
+    const VornCallOutcome oOutcome = VornServices_DocumentOptions::fetch(account(), m_oDocument.sContentName, oAnswer, sError);
     if (!oOutcome.isTaken()) {
         // Nobody is left to read it once the session closes.
         if (VornServices_Base::closing())

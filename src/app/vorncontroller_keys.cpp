@@ -5,6 +5,7 @@
 #include "core/vornkeycrypto.h"
 #include "core/vornmachineid.h"
 #include "webservice/vornservices_checkcontentpassword.h"
+#include "webservice/vornservices_reservedocumentid.h"
 
 namespace kestrane {
 
@@ -85,6 +86,18 @@ int VornController::checkContentPassword(const QString& a_sDigest, QString& a_sE
     m_oDocument.oPasswordSalt.swap(oMaterial.oSalt);
     m_oDocument.oPasswordIV.swap(oMaterial.oIv);
     m_oDocument.oPasswordAAD.swap(oMaterial.oAad);
+    return 0;
+}
+
+int VornController::reserveDocument()
+{
+    QString sName;
+    const auto fReport = [this](const QString& a_sError) { emit documentPreparationError(a_sError); };
+    if (VornServices_ReserveDocumentID::callService(account(), sName, fReport) != 0)
+        return 1;
+    m_oDocument.sContentName = sName;
+    m_oDocument.sVersion = QStringLiteral("0.0");
+    emit documentOptionsRetrieved();
     return 0;
 }
 

@@ -95,7 +95,12 @@ bool VornController::fetchRecipientKeys()
         KSBusyFocus::hold({pScreen}, pLoader->message());
     }
     QFuture<bool> oFetch = VornTasks::run(
-        [this] { return VornServices_EnlistmentUserKeys::callService(this, QStringLiteral("vornFinalizationError")); });
+        [this] {
+            // A print job's controller tells the failure on its final screen.
+            return fetchRecipientKeys([this](const QString& a_sError) {
+                QMetaObject::invokeMethod(this, "vornFinalizationError", Qt::DirectConnection, Q_ARG(QString, a_sError));
+            });
+        });
     QFutureWatcher<bool> oWatcher;
     QEventLoop oLoop;
     connect(&oWatcher, &QFutureWatcher<bool>::finished, &oLoop, &QEventLoop::quit);
@@ -131,6 +136,12 @@ int VornController::cryptEnlistmentUserKeys()
             return 1;
     }
     return 0;
+}
+
+bool VornController::fetchRecipientKeys(const std::function<void(const QString&)>& a_fReport)
+{
+    return VornServices_EnlistmentUserKeys::callService(account(), m_oDocument.lContacts, m_oDocument.nSecurityMode,
+                                                        a_fReport);
 }
 
 } // namespace kestrane

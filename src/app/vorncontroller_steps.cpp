@@ -80,4 +80,30 @@ void VornController::runSaveProfileDialog()
     emit hideSaveProfile();
 }
 
+int VornController::saveProfileAs(const QString& a_sName, bool a_bOverwrite)
+{
+    using Save = VornServices_SaveProfile;
+    QMap<QString, QString> mOptions;
+    getProfileDatas(mOptions);
+    const auto fReport = [this](const QString& a_sError) { emit saveProfileError(a_sError); };
+    const Save::Outcome oSaved =
+        Save::callService(account(), mOptions, a_sName, a_bOverwrite, m_oUnsureProfileSave, fReport);
+    switch (oSaved.eEnd) {
+    case Save::End::Saved:
+        if (oSaved.bListed) {
+            QMetaObject::invokeMethod(this, [this, mProfiles = oSaved.mProfiles] {
+                account().oConfiguration.setProfiles(mProfiles);
+            });
+        }
+        emit saveProfileDone();
+        return 0;
+    case Save::End::NameTaken:
+        emit saveProfileDouble();
+        return 0;
+    case Save::End::Failed:
+        break;
+    }
+    return 1;
+}
+
 } // namespace kestrane

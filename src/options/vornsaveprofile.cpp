@@ -4,7 +4,6 @@
 
 #include "app/vorncontroller.h"
 #include "core/vorntasks.h"
-#include "webservice/vornservices_saveprofile.h"
 #include "widgets/ksbusyfocus.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/kskeyboard.h"
@@ -116,7 +115,7 @@ void VornSaveProfile::startSave(bool a_bOverwrite)
     VornController* pController = &m_oController;
     const QString sName = profileName();
     VornTasks::run([pController, sName, a_bOverwrite] {
-        VornServices_SaveProfile::callService(pController, sName, a_bOverwrite);
+        pController->saveProfileAs(sName, a_bOverwrite);
     });
 }
 

@@ -12,7 +12,6 @@
 #include "webservice/ksjsonanswer.h"
 #include "webservice/vornservices_base.h"
 #include "webservice/vornservices_documentoptions.h"
-#include "webservice/vornservices_enlistmentuserkeys.h"
 #include "webservice/vornservices_updatedocument.h"
 #include "widgets/ksclosingquestion.h"
 #include "widgets/ksmessagebox.h"
@@ -231,10 +230,10 @@ void VornManagerController::fetchDocumentOptions()
     // Only read: fetched again, it changes nothing on the service.
     rapidjson::Document oAnswer;
     QString sError;
-    const VornCallOutcome oOutcome = VornServices_DocumentOptions::fetch(this, oAnswer, sError);
+    const VornCallOutcome oOutcome = VornServices_DocumentOptions::fetch(account(), document().sContentName, oAnswer, sError);
     if (oOutcome.isTaken()) {
         // What the window shows is what it knows of the service from now on.
-        VornServices_DocumentOptions::keep(this, oAnswer);
+        keepDocumentOptions(oAnswer, true);
         return;
     }
     if (oOutcome.isRefused()) {
@@ -280,7 +279,7 @@ void VornManagerController::documentChangedElsewhereSlot(const QByteArray& a_oAn
     document().sTitle.clear();
     wipeContentKeys();
     // A failure is told and ends the program, as at the start.
-    if (VornServices_DocumentOptions::keep(this, oAnswer) != 0 || !m_pSecurityScreen)
+    if (keepDocumentOptions(oAnswer, true) != 0 || !m_pSecurityScreen)
         return;
     tell(changedElsewhereText(a_lChanges));
 }
@@ -332,7 +331,7 @@ void VornManagerController::validateOptions(bool a_bPrintable, bool a_bDownloada
     document().lContacts = a_lContacts;
     document().sMailNote = a_sMailNote;
     VornTasks::run([this] {
-        if (!VornServices_EnlistmentUserKeys::callService(this, QStringLiteral("updateError")))
+        if (!fetchRecipientKeys([this](const QString& a_sError) { emit updateError(a_sError); }))
             emit keyRetrievedForManagement();
     });
 }
@@ -391,10 +390,11 @@ void VornManagerController::finalizeUpdate()
         setDeclarationUncertain(false);
     m_sUncertainChoice = sChoice;
     QMap<QString, QString> mSent;
-    const auto declare = [this, &mSent](const VornDocumentDraft&) {
-        return VornServices_UpdateDocument::declare(this, QStringLiteral("updateError"), nullptr, &mSent);
-    };
     const auto report = [this](const QString& a_sText) { emit updateError(a_sText); };
+    const auto declare = [this, &mSent, &report](const VornDocumentDraft& a_oDocument) {
+        return VornServices_UpdateDocument::declare(account(), declarationBody(a_oDocument, nullptr), nullptr, report,
+                                                    [this] { declarationBodyLeft(); }, &mSent);
+    };
     const QString sMayHave = tr("Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas "
                                 "parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande "
                                 "d'abord s'il les a reçues, sans les envoyer une seconde fois.");

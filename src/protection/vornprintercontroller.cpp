@@ -30,8 +30,6 @@
 #include "webservice/vornservices_declarationcheck.h"
 #include "webservice/vornservices_documentlist.h"
 #include "webservice/vornservices_documentoptions.h"
-#include "webservice/vornservices_enlistmentuserkeys.h"
-#include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksclosingquestion.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
@@ -480,9 +478,9 @@ void VornPrinterController::validateDocumentFile(const QString& a_sDocumentId, Q
     // A stored document's key material comes with its options: a new version
     // keeps the document's content password, which only the owner's keys open.
     if (m_bRecipientKeysWanted)
-        VornTasks::run([this] { VornServices_DocumentOptions::callService(this, true); });
+        VornTasks::run([this] { retrieveDocumentOptions(true); });
     else
-        VornTasks::run([this] { VornServices_ReserveDocumentID::callService(this); });
+        VornTasks::run([this] { reserveDocument(); });
 }
 
 void VornPrinterController::updateWindowTitle()
@@ -503,7 +501,7 @@ void VornPrinterController::documentReadyToConfigure()
     if (m_bRecipientKeysWanted && bPasswordMode) {
         m_bRecipientKeysWanted = false;
         VornTasks::run([this] {
-            VornServices_EnlistmentUserKeys::callService(this, QString());
+            fetchRecipientKeys({});
             QMetaObject::invokeMethod(this, "documentReadyToConfigure", Qt::QueuedConnection);
         });
         return;

@@ -148,15 +148,16 @@ void VornPrinterController::updateDocumentStep()
                                           "pas été envoyé."));
             return;
         }
-        const auto declare = [this](const VornDocumentDraft&) {
+        const auto report = [this](const QString& a_sText) { emit vornFinalizationError(a_sText); };
+        const auto declare = [this, &report](const VornDocumentDraft& a_oDocument) {
             VornServices_UpdateDocument::sContent oContent;
             const CryptoPP::SecByteBlock oIndex = m_pConverter->getIndexData(false, oContent.mPositions);
             oContent.oIndex =
                 QByteArray(reinterpret_cast<const char*>(oIndex.data()), static_cast<int>(oIndex.size()));
             oContent.sHmac = m_pConverter->integrity();
-            return VornServices_UpdateDocument::declare(this, QStringLiteral("vornFinalizationError"), &oContent);
+            return VornServices_UpdateDocument::declare(account(), declarationBody(a_oDocument, &oContent), &oContent,
+                                                        report, [this] { declarationBodyLeft(); });
         };
-        const auto report = [this](const QString& a_sText) { emit vornFinalizationError(a_sText); };
         if (declareOnce(declare, report, mayHaveReceivedText()) != DeclarationOutcome::Declared)
             return;
         m_nFinalizationStep = 6;
@@ -207,7 +208,7 @@ void VornPrinterController::documentChangedElsewhereSlot(const QByteArray& a_oAn
     VornController::resetConfiguration();
     VornController::loadProfileData();
     m_bRecipientKeysWanted = true;
-    if (VornServices_DocumentOptions::keep(this, oAnswer) != 0)
+    if (keepDocumentOptions(oAnswer, true) != 0)
         return;
     tell(changedElsewhereText(a_lChanges));
 }

@@ -344,8 +344,11 @@ bool VornTransferController::startWorkFile(VornDescriptorOutput& a_roStream)
 bool VornTransferController::reserveContentName()
 {
     emit transferProgress(0.05f);
-    if (VornServices_ReserveTransfertID::callService(this) != 0)
+    QString sName;
+    const auto fReport = [this](const QString& a_sError) { emit generateTransferError(a_sError); };
+    if (VornServices_ReserveTransfertID::callService(account(), sName, fReport) != 0)
         return false;
+    document().sContentName = sName;
     m_nStep = 2;
     return true;
 }

@@ -181,8 +181,19 @@ void VornTransferController::updateDocumentStep()
         // outcome is known leaves it for a later transfer of the same files.
         if (!declarationUncertain() && !keepPendingDeclaration())
             return;
-        const auto declare = [this](const VornDocumentDraft&) { return VornServices_UpdateTransfert::declare(this); };
         const auto report = [this](const QString& a_sText) { emit generateTransferError(a_sText); };
+        const auto declare = [this, &report](const VornDocumentDraft& a_oDocument) {
+            VornDeclarationBody oBody = declarationBody(a_oDocument, nullptr);
+            oBody.bContentPassword = a_oDocument.nSecurityMode == 1 || a_oDocument.nSecurityMode == 2;
+            const QByteArray oHmac(reinterpret_cast<const char*>(m_oIntegrity.data()), int(m_oIntegrity.size()));
+            oBody.sHmac = QString::fromLatin1(oHmac.toBase64());
+            VornServices_UpdateTransfert::Indexes oIndexes;
+            oIndexes.pIndex = m_pTransferIndex;
+            oIndexes.pArchiveIndex = m_pArchiveIndex;
+            oIndexes.bWide = m_bWide;
+            return VornServices_UpdateTransfert::declare(account(), std::move(oBody), oIndexes, report,
+                                                         [this] { declarationBodyLeft(); });
+        };
         switch (declareOnce(declare, report, mayHaveReceivedText())) {
         case DeclarationOutcome::Declared:
             sendingTaken();

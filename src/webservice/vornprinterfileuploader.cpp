@@ -1,6 +1,6 @@
 #include "webservice/vornprinterfileuploader.h"
 
-#include "app/vorncontroller.h"
+#include "core/vornaccount.h"
 #include "core/vorncryptoutil.h"
 #include "protection/vornchunkediodevice.h"
 #include "webservice/ksjsonanswer.h"
@@ -102,20 +102,21 @@ QString VornPrinterFileUploader::errorText(int a_nResultCode)
     }
 }
 
-void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornController* a_pController)
+void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornAccount& a_oAccount,
+                                     const QString& a_sContentName, const std::function<bool()>& a_fCancelled)
 {
     m_pDevice = a_pDevice;
-    VornPrinterConfiguration& oConfiguration = a_pController->account().oConfiguration;
+    VornPrinterConfiguration& oConfiguration = a_oAccount.oConfiguration;
     // The name comes from the service and becomes part of the path: anything
     // but the characters of its names could change which resource is written.
-    if (!isValidContentName(a_pController->document().sContentName)) {
+    if (!isValidContentName(a_sContentName)) {
         emit uploadError(errorText(22));
         return;
     }
     const QString sUrl = KSWebServiceUtilities::serviceUrl(
         oConfiguration,
         QStringLiteral("/printer/uploadvornchunked/")
-            + QString::fromLatin1(QUrl::toPercentEncoding(a_pController->document().sContentName)));
+            + QString::fromLatin1(QUrl::toPercentEncoding(a_sContentName)));
     if (!a_pDevice->isOpen())
         a_pDevice->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
@@ -127,7 +128,7 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
         VornChunkRequest oRequest(a_oConnection, oConfiguration, sUrl);
         // The service knows the sender by the session alone; the body is not a
         // form and carries no request signature.
-        QByteArray oSession = a_pController->account().sSession.toUtf8();
+        QByteArray oSession = a_oAccount.sSession.toUtf8();
         oRequest.addHeader("session", oSession);
         VornCryptoUtil::wipe(oSession);
         oRequest.setInactivityTimeout(m_nInactivityTimeoutMs);
@@ -152,7 +153,7 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
         // Listed first, then the cancel flags checked: a close that has already
         // told every listed request to stop has set them before.
         KSRunningRequests::add(oRequest);
-        nResult = (a_pController->cancelled() || KSRunningRequests::closing()) ? 5 : oRequest.send();
+        nResult = (a_fCancelled() || KSRunningRequests::closing()) ? 5 : oRequest.send();
         KSRunningRequests::remove(oRequest);
         if (nResult == 2)
             sAnswer = oRequest.answer();
@@ -163,7 +164,7 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
     }
     // The service answered: it has the whole chunk.
     chunkProgress(a_pDevice->m_nSent);
-    treatAnswer(sAnswer, a_pController->account().oServerKey);
+    treatAnswer(sAnswer, a_oAccount.oServerKey);
 }
 
 void VornPrinterFileUploader::chunkProgress(qint64 a_nDone)

@@ -5,10 +5,12 @@
 
 #include <cryptopp/rsa.h>
 
+#include <functional>
+
 namespace kestrane {
 
 class VornChunkedIODevice;
-class VornController;
+class VornAccount;
 
 // Sends one chunk of a chunked upload: PUT of the device's current request
 // body to "/printer/uploadvornchunked/<content name>" with the "session"
@@ -44,9 +46,12 @@ public:
 
     explicit VornPrinterFileUploader(QObject* a_pParent = nullptr);
 
-    // Sends the device's current chunk and returns when the exchange has ended.
-    // Blocks the calling thread (a pool thread) in a local event loop.
-    void upload(VornChunkedIODevice* a_pDevice, VornController* a_pController);
+    // Sends the device's current chunk of the content a_sContentName for the
+    // account, and returns when the exchange has ended; nothing is sent once
+    // a_fCancelled() says the sending was cancelled. Blocks the calling
+    // thread (a pool thread) in a local event loop.
+    void upload(VornChunkedIODevice* a_pDevice, VornAccount& a_oAccount, const QString& a_sContentName,
+                const std::function<bool()>& a_fCancelled);
 
     // Letters, digits, "-" and "_", at least one: the content names the
     // service hands out.

@@ -1,6 +1,5 @@
 #include "vornservices_base.h"
 
-#include "app/vorncontroller.h"
 #include "core/vornaccount.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrunningrequests.h"
@@ -8,7 +7,6 @@
 #include "webservice/vornservices_serverpublickey.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QMutexLocker>
 
 namespace kestrane {
@@ -18,12 +16,6 @@ VornServices_Base::VornServices_Base(VornAccount& a_oAccount, QString a_sPath)
     , m_sServerUrl(KSWebServiceUtilities::serverUrl(a_oAccount.oConfiguration))
     , m_sPath(std::move(a_sPath))
 {
-}
-
-VornServices_Base::VornServices_Base(VornController* a_pController, QString a_sPath)
-    : VornServices_Base(a_pController->account(), std::move(a_sPath))
-{
-    m_pController = a_pController;
 }
 
 VornServices_Base::~VornServices_Base() = default;
@@ -49,15 +41,6 @@ int VornServices_Base::runRequest(KSWebServiceUtilities& a_oRequest)
 bool VornServices_Base::closing()
 {
     return KSRunningRequests::closing();
-}
-
-bool VornServices_Base::reportByName(VornController* a_pController, const QString& a_sMethod, const QString& a_sText)
-{
-    if (a_sMethod.isEmpty())
-        return false;
-    QMetaObject::invokeMethod(a_pController, a_sMethod.toLatin1().constData(), Qt::DirectConnection,
-                              Q_ARG(QString, a_sText));
-    return true;
 }
 
 bool VornServices_Base::report(const Report& a_fReport, const QString& a_sText)

@@ -12,7 +12,6 @@ namespace kestrane {
 
 class KSWebServiceUtilities;
 class VornAccount;
-class VornController;
 
 // Base of the service calls. call() runs the whole protocol of one call and
 // gives its outcome (VornCallOutcome); a derived class adds its form
@@ -47,7 +46,6 @@ public:
 
     // A call acts for the account signed in (its service, session and keys).
     VornServices_Base(VornAccount& a_oAccount, QString a_sPath);
-    VornServices_Base(VornController* a_pController, QString a_sPath);
     virtual ~VornServices_Base();
 
     VornCallOutcome call();
@@ -83,9 +81,6 @@ public:
     // request mutex (a call queued there may have waited through the close)
     // and again after its nonce, and starts nothing more.
     static bool closing();
-    // Delivers an error text by invoking the controller's method (or signal)
-    // named a_sMethod on this thread; false when the name is empty.
-    static bool reportByName(VornController* a_pController, const QString& a_sMethod, const QString& a_sText);
     // Tells a_sText through a_fReport; false when there is none.
     static bool report(const Report& a_fReport, const QString& a_sText);
     // The report of a non-zero status: its "error" text, or the text with the
@@ -113,7 +108,6 @@ protected:
     bool handled() const { return m_bHandled; }
 
     VornAccount& m_rAccount;
-    VornController* m_pController = nullptr;
     QString m_sServerUrl;
     QString m_sPath;
     QString m_sSignString;

@@ -10,7 +10,8 @@
 //   stack empty at the start of a batch -> done
 #include "vornservices_enlistmentuserkeys.h"
 
-#include "app/vorncontroller.h"
+#include "core/vornaccount.h"
+#include "core/vornprinterconfiguration.h"
 #include "core/vornkeycrypto.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/ksjsonanswer.h"
@@ -50,24 +51,26 @@ QString VornServices_EnlistmentUserKeys::keysFailedText()
     return QCoreApplication::translate("VornServices_EnlistmentUserKeys", kKeysFailed);
 }
 
-QString VornServices_EnlistmentUserKeys::tempIdentityWanted(const VornController& a_oController)
+QString VornServices_EnlistmentUserKeys::tempIdentityWanted(const VornAccount& a_oAccount, int a_nSecurityMode)
 {
     using Config = VornPrinterConfiguration;
-    const Config& oConfig = a_oController.account().oConfiguration;
-    if (oConfig.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service) && a_oController.document().nSecurityMode == 0)
+    const Config& oConfig = a_oAccount.oConfiguration;
+    if (oConfig.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service) && a_nSecurityMode == 0)
         return QStringLiteral("false");
-    if (VornKeyCrypto::compareVersion(a_oController.account().sServerVersion, QStringLiteral("2.2.1")) > 0
-        || a_oController.document().nSecurityMode != 0)
+    if (VornKeyCrypto::compareVersion(a_oAccount.sServerVersion, QStringLiteral("2.2.1")) > 0
+        || a_nSecurityMode != 0)
         return QStringLiteral("true");
     const bool bAllowed = oConfig.valueB(Config::KEY_PROTECTION_PASS, false, Config::Service)
                           || oConfig.valueB(Config::KEY_PROTECTION_LINK, false, Config::Service);
     return bAllowed ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-bool VornServices_EnlistmentUserKeys::callService(VornController* a_pController, const QString& a_sErrorMethod)
+bool VornServices_EnlistmentUserKeys::callService(VornAccount& a_oAccount,
+                                                  const VornEnlistmentContactList& a_lRecipients,
+                                                  int a_nSecurityMode, const VornServices_Base::Report& a_fReport)
 {
-    const QString sTempIdentity = tempIdentityWanted(*a_pController);
-    VornEnlistmentContactList lStack = a_pController->document().lContacts;
+    const QString sTempIdentity = tempIdentityWanted(a_oAccount, a_nSecurityMode);
+    VornEnlistmentContactList lStack = a_lRecipients;
     QString sError;
     while (!lStack.isEmpty()) {
         QStringList lNames;
@@ -82,25 +85,25 @@ bool VornServices_EnlistmentUserKeys::callService(VornController* a_pController,
             lStack.append(pRecord->m_lChildren);
         } while (lNames.size() < kBatchSize && !lStack.isEmpty());
 
-        if (!sendBatch(*a_pController, lNames, mNames, sTempIdentity, sError)) {
+        if (!sendBatch(a_oAccount, lNames, mNames, sTempIdentity, sError)) {
             // No text: the session is closing, and nobody is left to tell.
             if (!sError.isEmpty())
-                VornServices_Base::reportByName(a_pController, a_sErrorMethod, sError);
+                VornServices_Base::report(a_fReport, sError);
             return true;
         }
     }
     return false;
 }
 
-bool VornServices_EnlistmentUserKeys::sendBatch(VornController& a_oController, const QStringList& a_lNames,
+bool VornServices_EnlistmentUserKeys::sendBatch(VornAccount& a_oAccount, const QStringList& a_lNames,
                                                 QMap<QString, VornEnlistmentContact*>& a_mNames,
                                                 const QString& a_sTempIdentity, QString& a_sError)
 {
-    const QString sServerUrl = KSWebServiceUtilities::serverUrl(a_oController.account().oConfiguration);
+    const QString sServerUrl = KSWebServiceUtilities::serverUrl(a_oAccount.oConfiguration);
     KSWebServiceUtilities oRequest(
         sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/printer/enlistmentuserkeys"),
-        a_oController.account().oConfiguration);
-    oRequest.addHeader(QStringLiteral("session"), a_oController.account().sSession);
+        a_oAccount.oConfiguration);
+    oRequest.addHeader(QStringLiteral("session"), a_oAccount.sSession);
     oRequest.addPostParam(QStringLiteral("users"), VornEnlistmentContact::namesToJSON(a_lNames));
     oRequest.addPostParam(QStringLiteral("getIsTempID"), a_sTempIdentity);
 
@@ -109,12 +112,12 @@ bool VornServices_EnlistmentUserKeys::sendBatch(VornController& a_oController, c
         if (VornServices_Base::closing())
             return false;
         if (oRequest.nonce(sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/nonce"),
-                           a_oController.account().oServerKey)
+                           a_oAccount.oServerKey)
             != 2) {
             a_sError = oRequest.getErrorMessage();
             return false;
         }
-        if (oRequest.sign(a_oController.account().oUserKey, QString()) != 0) {
+        if (oRequest.sign(a_oAccount.oUserKey, QString()) != 0) {
             a_sError = KSWebServiceUtilities::ERROR_MAKING_SIGNATURE;
             return false;
         }
@@ -133,7 +136,7 @@ bool VornServices_EnlistmentUserKeys::sendBatch(VornController& a_oController, c
         a_sError = KSWebServiceUtilities::ERROR_JSON_FORMAT;
         return false;
     }
-    if (!KSWebServiceUtilities::checkSignature(oAnswer, sAnswer, a_oController.account().oServerKey)) {
+    if (!KSWebServiceUtilities::checkSignature(oAnswer, sAnswer, a_oAccount.oServerKey)) {
         a_sError = KSWebServiceUtilities::ERROR_INVALID_SIGNATURE;
         return false;
     }

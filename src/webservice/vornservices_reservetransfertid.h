@@ -1,30 +1,19 @@
 #pragma once
 
-#include "webservice/vornservices_base.h"
+#include "webservice/vornservices_reservedocumentid.h"
 
 namespace kestrane {
 
-class VornTransferController;
-
-// "/printer/reservedocument" for a transfer ("type" "1"): the service gives
-// the transfer its content name and names the sender's company. On success
-// the controller holds both and the company identifier (the document version
-// is left alone); a failure is reported through generateTransferError.
-class VornServices_ReserveTransfertID : public VornServices_Base
+// "/printer/reservedocument" for a transfer ("type" "1"): the same answer as
+// a printed document's reservation, the same checks; the caller keeps the
+// document version as it is.
+class VornServices_ReserveTransfertID
 {
 public:
-    // 0 on success, 1 after the report.
-    static int callService(VornTransferController* a_pController);
-
-    explicit VornServices_ReserveTransfertID(VornTransferController* a_pController);
-
-protected:
-    int setPostParams(KSWebServiceUtilities& a_oRequest) override;
-    void emitError(QString a_sMessage) override;
-    int treatResponse(rapidjson::Document& a_oAnswer) override;
-
-private:
-    VornTransferController* m_pTransferController;
+    // 0 with the name in a_sContentName, 1 after the report (a_sContentName
+    // untouched).
+    static int callService(VornAccount& a_oAccount, QString& a_sContentName,
+                           const VornServices_Base::Report& a_fReport);
 };
 
 } // namespace kestrane

@@ -1,6 +1,7 @@
 #include "vornservices_saveprofile.h"
 
-#include "app/vorncontroller.h"
+#include "core/vornaccount.h"
+#include "core/vornprinterconfiguration.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 
@@ -58,10 +59,10 @@ bool sameJson(const rapidjson::Value& a_oSent, const rapidjson::Value& a_oHeld, 
 class ProfileListLookup : public VornServices_Base
 {
 public:
-    explicit ProfileListLookup(VornController* a_pController)
-        : VornServices_Base(a_pController, QStringLiteral("/printer/configuration/") + hexText(a_pController->account().sLogin))
+    explicit ProfileListLookup(VornAccount& a_oAccount)
+        : VornServices_Base(a_oAccount, QStringLiteral("/printer/configuration/") + hexText(a_oAccount.sLogin))
     {
-        m_sSignString = hexText(a_pController->account().sLogin);
+        m_sSignString = hexText(a_oAccount.sLogin);
     }
 
     // The answer held a list of profiles.
@@ -87,25 +88,24 @@ protected:
 };
 
 // Once a save is done, the profile lists of this run offer it (the one of
-// the sign-in lacks it): the list is read again, and handed to the
-// controller on its own thread before the save is said to be done. A list
-// that cannot be read leaves the one in hand; the save is done all the same.
-void takeProfileList(VornController* a_pController)
+// the sign-in lacks it): the list is read again for the caller, which takes
+// it before the save is said to be done. A list that cannot be read leaves
+// the one in hand; the save is done all the same.
+void readProfileList(VornAccount& a_oAccount, VornServices_SaveProfile::Outcome& a_rOutcome)
 {
-    ProfileListLookup oLookup(a_pController);
+    ProfileListLookup oLookup(a_oAccount);
     if (oLookup.callServiceImpl() != 0 || !oLookup.m_bListed)
         return;
-    QMetaObject::invokeMethod(a_pController, [a_pController, mProfiles = oLookup.m_mProfiles] {
-        a_pController->account().oConfiguration.setProfiles(mProfiles);
-    });
+    a_rOutcome.bListed = true;
+    a_rOutcome.mProfiles = oLookup.m_mProfiles;
 }
 
 // "/printer/profile" read to compare the profile held with what a save sent.
 class HeldProfile : public VornServices_Base
 {
 public:
-    HeldProfile(VornController* a_pController, QString a_sName, int a_nId, const QMap<QString, QString>& a_mSent)
-        : VornServices_Base(a_pController, QStringLiteral("/printer/profile"))
+    HeldProfile(VornAccount& a_oAccount, QString a_sName, int a_nId, const QMap<QString, QString>& a_mSent)
+        : VornServices_Base(a_oAccount, QStringLiteral("/printer/profile"))
         , m_sName(std::move(a_sName))
         , m_nId(a_nId)
         , m_mSent(a_mSent)
@@ -137,20 +137,23 @@ private:
 
 } // namespace
 
-int VornServices_SaveProfile::callService(VornController* a_pController, QString a_sProfileName, bool a_bOverwrite)
+VornServices_SaveProfile::Outcome VornServices_SaveProfile::callService(VornAccount& a_oAccount,
+                                                                       QMap<QString, QString> a_mOptions,
+                                                                       QString a_sProfileName, bool a_bOverwrite,
+                                                                       Unsure& a_rUnsure, const Report& a_fReport)
 {
-    VornServices_SaveProfile oCall(a_pController, QStringLiteral("/printer/saveprofile"), std::move(a_sProfileName),
-                                   a_bOverwrite);
+    Outcome oResult;
+    VornServices_SaveProfile oCall(a_oAccount, QStringLiteral("/printer/saveprofile"), std::move(a_mOptions),
+                                   std::move(a_sProfileName), a_bOverwrite, a_rUnsure, a_fReport);
     const VornCallOutcome oOutcome = oCall.call();
-    VornController::UnsureProfileSave& rUnsure = a_pController->unsureProfileSave();
     if (oOutcome.isUnknown()) {
-        rUnsure.bUnsure = true;
-        rUnsure.sName = oCall.m_sProfileName;
-        rUnsure.mSent = oCall.m_mSent;
+        a_rUnsure.bUnsure = true;
+        a_rUnsure.sName = oCall.m_sProfileName;
+        a_rUnsure.mSent = oCall.m_mSent;
         // Nobody is left to read it once the session closes.
         if (!closing())
-            emit a_pController->saveProfileError(lostAnswerReport(mayHaveSavedText(), oOutcome.text()));
-        return 1;
+            report(a_fReport, lostAnswerReport(mayHaveSavedText(), oOutcome.text()));
+        return oResult;
     }
     if (oCall.m_bAskWhatIsHeld) {
         QString sError;
@@ -158,37 +161,43 @@ int VornServices_SaveProfile::callService(VornController* a_pController, QString
         if (eHeld == Held::Unknown) {
             // Nobody is left to read it once the session closes.
             if (!closing())
-                emit a_pController->saveProfileError(lostAnswerReport(mayHaveSavedText(), sError));
-            return 1;
+                report(a_fReport, lostAnswerReport(mayHaveSavedText(), sError));
+            return oResult;
         }
         // The service's own word (the profile deleted meanwhile) is told as
         // it stands; the next save asks again.
         if (eHeld == Held::Refused) {
             if (!closing())
-                emit a_pController->saveProfileError(sError);
-            return 1;
+                report(a_fReport, sError);
+            return oResult;
         }
-        rUnsure = VornController::UnsureProfileSave();
+        a_rUnsure = Unsure();
         if (eHeld == Held::No) {
-            emit a_pController->saveProfileDouble();
-            return 0;
+            oResult.eEnd = End::NameTaken;
+            return oResult;
         }
         oCall.m_bSaved = true;
     }
     if (oCall.m_bSaved) {
-        takeProfileList(a_pController);
-        emit a_pController->saveProfileDone();
+        readProfileList(a_oAccount, oResult);
+        oResult.eEnd = End::Saved;
+        return oResult;
     }
-    if (oOutcome.isTaken() || oCall.handled())
-        return 0;
-    oCall.report(oOutcome);
-    return 1;
+    if (oCall.m_bNameTaken) {
+        oResult.eEnd = End::NameTaken;
+        return oResult;
+    }
+    if (!oOutcome.isTaken() && !oCall.handled())
+        oCall.report(oOutcome);
+    return oResult;
 }
 
-VornServices_SaveProfile::VornServices_SaveProfile(VornController* a_pController, QString a_sPath,
-                                                   QString a_sProfileName, bool a_bOverwrite)
-    : VornServices_Base(a_pController, std::move(a_sPath)), m_sProfileName(std::move(a_sProfileName)),
-      m_bOverwrite(a_bOverwrite)
+VornServices_SaveProfile::VornServices_SaveProfile(VornAccount& a_oAccount, QString a_sPath,
+                                                   QMap<QString, QString> a_mOptions, QString a_sProfileName,
+                                                   bool a_bOverwrite, Unsure& a_rUnsure, Report a_fReport)
+    : VornServices_Base(a_oAccount, std::move(a_sPath)), m_sProfileName(std::move(a_sProfileName)),
+      m_bOverwrite(a_bOverwrite), m_mOptions(std::move(a_mOptions)), m_rUnsure(a_rUnsure),
+      m_fReport(std::move(a_fReport))
 {
 }
 
@@ -249,14 +258,14 @@ VornServices_SaveProfile::Held VornServices_SaveProfile::heldAsSent(QString& a_r
         a_rsError = a_oOutcome.text();
         return a_oOutcome.byTheService() ? Held::Refused : Held::Unknown;
     };
-    ProfileListLookup oLookup(m_pController);
+    ProfileListLookup oLookup(m_rAccount);
     const VornCallOutcome oListed = oLookup.call();
     if (!oListed.isTaken())
         return notRead(oListed);
     const int nId = oLookup.idOf(m_sProfileName);
     if (nId < 0)
         return Held::No;
-    HeldProfile oHeld(m_pController, m_sProfileName, nId, m_mSent);
+    HeldProfile oHeld(m_rAccount, m_sProfileName, nId, m_mSent);
     const VornCallOutcome oRead = oHeld.call();
     if (!oRead.isTaken())
         return notRead(oRead);
@@ -265,8 +274,7 @@ VornServices_SaveProfile::Held VornServices_SaveProfile::heldAsSent(QString& a_r
 
 int VornServices_SaveProfile::setPostParams(KSWebServiceUtilities& a_oRequest)
 {
-    m_mSent.clear();
-    m_pController->getProfileDatas(m_mSent);
+    m_mSent = m_mOptions;
     a_oRequest.addPostParam(QStringLiteral("profilename"), m_sProfileName);
     a_oRequest.addPostParam(QStringLiteral("profileoverwrite"),
                             m_bOverwrite ? QStringLiteral("true") : QStringLiteral("false"));
@@ -277,15 +285,14 @@ int VornServices_SaveProfile::setPostParams(KSWebServiceUtilities& a_oRequest)
 
 void VornServices_SaveProfile::emitError(QString a_sMessage)
 {
-    emit m_pController->saveProfileError(a_sMessage);
+    report(m_fReport, a_sMessage);
 }
 
 int VornServices_SaveProfile::treatResponse(rapidjson::Document&)
 {
     // The service holds what was sent under that name now.
-    VornController::UnsureProfileSave& rUnsure = m_pController->unsureProfileSave();
-    if (rUnsure.bUnsure && rUnsure.sName == m_sProfileName)
-        rUnsure = VornController::UnsureProfileSave();
+    if (m_rUnsure.bUnsure && m_rUnsure.sName == m_sProfileName)
+        m_rUnsure = Unsure();
     m_bSaved = true;
     return 0;
 }
@@ -296,12 +303,11 @@ int VornServices_SaveProfile::specialReturnCode(int a_nStatus)
     // unless this is the save whose answer was lost, which may have made it.
     if (a_nStatus != 1)
         return 1;
-    const VornController::UnsureProfileSave& rUnsure = m_pController->unsureProfileSave();
-    if (!m_bOverwrite && rUnsure.bUnsure && rUnsure.sName == m_sProfileName && rUnsure.mSent == m_mSent) {
+    if (!m_bOverwrite && m_rUnsure.bUnsure && m_rUnsure.sName == m_sProfileName && m_rUnsure.mSent == m_mSent) {
         m_bAskWhatIsHeld = true;
         return 0;
     }
-    emit m_pController->saveProfileDouble();
+    m_bNameTaken = true;
     return 0;
 }
 

@@ -3,22 +3,23 @@
 #include "webservice/vornservices_base.h"
 
 #include <QMap>
+#include <QPair>
 
 namespace kestrane {
 
-// "/printer/saveprofile": stores the controller's current options (its
-// getProfileDatas map, which each mode extends) as a named profile. The
-// answers reach the save-profile dialog as controller signals: saved
-// (saveProfileDone), a profile of that name exists and was not to be replaced
-// (saveProfileDouble, status 1 without "error"), or saveProfileError(QString).
+// "/printer/saveprofile": stores the caller's current options (the
+// controller's getProfileDatas map, which each mode extends) as a named
+// profile. The call ends saved, with a profile of that name that was not to
+// be replaced (status 1 without "error"), or failed, told through the
+// caller's report.
 //
 // A save whose answer was lost may have been stored: the user reads so
-// (saveProfileError), and the controller keeps the name and what was sent
-// (unsureProfileSave()). When the same save then meets a profile of that
+// (the report), and the caller's Unsure keeps the name and what was sent.
+// When the same save then meets a profile of that
 // name, the service is asked what that profile holds ("/printer/configuration"
 // for its id, "/printer/profile" for its options): exactly what was sent is
-// the save that was lost, taken as done (saveProfileDone); anything else is a
-// profile to ask about (saveProfileDouble); no answer leaves it unknown, and
+// the save that was lost, taken as done (Saved); anything else is a
+// profile to ask about (NameTaken); no answer leaves it unknown, and
 // a refusal of those reads (the profile deleted meanwhile) is told in the
 // service's words.
 // Before a save is said to be done, the user's list of profiles is read again
@@ -27,11 +28,36 @@ namespace kestrane {
 class VornServices_SaveProfile : public VornServices_Base
 {
 public:
-    // 0 when saved or when the name exists, 1 after the report.
-    static int callService(VornController* a_pController, QString a_sProfileName, bool a_bOverwrite);
+    // A save whose answer was lost: its name and what it sent.
+    struct Unsure
+    {
+        bool bUnsure = false;
+        QString sName;
+        QMap<QString, QString> mSent;
+    };
+    enum class End
+    {
+        Saved,
+        NameTaken,
+        Failed
+    };
+    struct Outcome
+    {
+        End eEnd = End::Failed;
+        // Saved: the user's profiles as the service now lists them, when the
+        // list could be read.
+        bool bListed = false;
+        QMap<QString, QPair<int, QString>> mProfiles;
+    };
 
-    VornServices_SaveProfile(VornController* a_pController, QString a_sPath, QString a_sProfileName,
-                             bool a_bOverwrite);
+    // Saves a_mOptions under a_sProfileName; a failure is told through
+    // a_fReport (nothing once the session closes). a_rUnsure is the
+    // caller's, read and kept across saves.
+    static Outcome callService(VornAccount& a_oAccount, QMap<QString, QString> a_mOptions, QString a_sProfileName,
+                               bool a_bOverwrite, Unsure& a_rUnsure, const Report& a_fReport);
+
+    VornServices_SaveProfile(VornAccount& a_oAccount, QString a_sPath, QMap<QString, QString> a_mOptions,
+                             QString a_sProfileName, bool a_bOverwrite, Unsure& a_rUnsure, Report a_fReport);
 
     // What the user reads when a save's answer was lost, or the service
     // could not tell afterwards what it holds.
@@ -63,11 +89,16 @@ private:
 
     QString m_sProfileName;
     bool m_bOverwrite;
+    QMap<QString, QString> m_mOptions;
+    Unsure& m_rUnsure;
+    Report m_fReport;
     QMap<QString, QString> m_mSent;
     // The name was taken and the save is the one whose answer was lost.
     bool m_bAskWhatIsHeld = false;
     // The service holds what was sent under that name.
     bool m_bSaved = false;
+    // A profile of that name exists, not to be replaced.
+    bool m_bNameTaken = false;
 };
 
 } // namespace kestrane

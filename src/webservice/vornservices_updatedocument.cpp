@@ -1,7 +1,5 @@
 #include "vornservices_updatedocument.h"
 
-#include "app/vorncontroller.h"
-#include "protection/vornprinterconverter.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include <QCoreApplication>
@@ -27,10 +25,11 @@ QString VornServices_UpdateDocument::boolText(bool a_bValue)
     return a_bValue ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-bool VornServices_UpdateDocument::addContentPassword(VornController& a_oController, KSWebServiceUtilities& a_oRequest)
+bool VornServices_UpdateDocument::addContentPassword(const VornDeclarationBody& a_oBody,
+                                                     KSWebServiceUtilities& a_oRequest)
 {
     QStringList lStrings;
-    if (!a_oController.cryptPassword(lStrings) || lStrings.size() != kPasswordParamCount)
+    if (!a_oBody.fContentPassword || !a_oBody.fContentPassword(lStrings) || lStrings.size() != kPasswordParamCount)
         return false;
     for (int i = 0; i < kPasswordParamCount; ++i)
         a_oRequest.addPostParam(QLatin1String(kPasswordParams[i]), lStrings.at(i));
@@ -42,27 +41,28 @@ QString VornServices_UpdateDocument::contentPasswordError()
     return QCoreApplication::translate("VornServices_UpdateDocument", "Erreur lors du chiffrement de certaines données");
 }
 
-int VornServices_UpdateDocument::callService(VornController* a_pController, const QString& a_sErrorMethod,
-                                             const sContent* a_pContent)
+int VornServices_UpdateDocument::callService(VornAccount& a_oAccount, VornDeclarationBody a_oBody,
+                                             const sContent* a_pContent, const Report& a_fReport)
 {
-    VornServices_UpdateDocument oCall(a_pController, a_sErrorMethod, a_pContent);
+    VornServices_UpdateDocument oCall(a_oAccount, std::move(a_oBody), a_pContent, a_fReport);
     return oCall.callServiceImpl();
 }
 
-VornCallOutcome VornServices_UpdateDocument::declare(VornController* a_pController, const QString& a_sErrorMethod,
-                                                     const sContent* a_pContent, QMap<QString, QString>* a_pSent)
+VornCallOutcome VornServices_UpdateDocument::declare(VornAccount& a_oAccount, VornDeclarationBody a_oBody,
+                                                     const sContent* a_pContent, const Report& a_fReport,
+                                                     std::function<void()> a_fBodyLeft,
+                                                     QMap<QString, QString>* a_pSent)
 {
-    VornServices_UpdateDocument oCall(a_pController, a_sErrorMethod, a_pContent);
-    oCall.m_fBodyLeft = [a_pController] { a_pController->declarationBodyLeft(); };
+    VornServices_UpdateDocument oCall(a_oAccount, std::move(a_oBody), a_pContent, a_fReport);
+    oCall.m_fBodyLeft = std::move(a_fBodyLeft);
     oCall.m_pSent = a_pSent;
     return oCall.callTellingRefusal();
 }
 
-VornServices_UpdateDocument::VornServices_UpdateDocument(VornController* a_pController, QString a_sErrorMethod,
-                                                         const sContent* a_pContent)
-    : VornServices_Base(a_pController, QStringLiteral("/printer/updatedocument")),
-      m_sErrorMethod(std::move(a_sErrorMethod)),
-      m_pContent(a_pContent)
+VornServices_UpdateDocument::VornServices_UpdateDocument(VornAccount& a_oAccount, VornDeclarationBody a_oBody,
+                                                         const sContent* a_pContent, Report a_fReport)
+    : VornServices_Base(a_oAccount, QStringLiteral("/printer/updatedocument")), m_oBody(std::move(a_oBody)),
+      m_pContent(a_pContent), m_fReport(std::move(a_fReport))
 {
 }
 
@@ -107,52 +107,40 @@ QString VornServices_UpdateDocument::periodJson(const QDateTime& a_oStart, const
 
 int VornServices_UpdateDocument::setPostParams(KSWebServiceUtilities& a_oRequest)
 {
-    VornController& oController = *m_pController;
-    a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(oController.document().nSecurityMode));
-
-    // A document that keeps the password mode it already has on the service
-    // keeps its content-password material there too, unless its content is
-    // new: the material stored for the previous version opens only that
-    // version's keys.
-    if ((oController.document().nSecurityMode == 1 || oController.document().nSecurityMode == 2)
-        && (oController.document().nSecurityMode != oController.document().nStoredSecurityMode || m_pContent)) {
-        if (!addContentPassword(oController, a_oRequest)) {
-            emitError(contentPasswordError());
-            return 1;
-        }
+    const VornDeclarationBody& b = m_oBody;
+    a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(b.nSecurityMode));
+    if (b.bContentPassword && !addContentPassword(b, a_oRequest)) {
+        emitError(contentPasswordError());
+        return 1;
     }
 
-    a_oRequest.addPostParam(QStringLiteral("contentname"), oController.document().sContentName);
-    a_oRequest.addPostParam(QStringLiteral("title"), oController.document().sTitle);
-    if (!oController.document().sMailNote.isEmpty())
-        a_oRequest.addPostParam(QStringLiteral("mailnote"), oController.document().sMailNote);
+    a_oRequest.addPostParam(QStringLiteral("contentname"), b.sContentName);
+    a_oRequest.addPostParam(QStringLiteral("title"), b.sTitle);
+    if (!b.sMailNote.isEmpty())
+        a_oRequest.addPostParam(QStringLiteral("mailnote"), b.sMailNote);
     if (m_pContent) {
         a_oRequest.addPostParam(QStringLiteral("index"), QString::fromLatin1(m_pContent->oIndex.toBase64()));
         if (!m_pContent->mPositions.empty())
             a_oRequest.addPostParam(QStringLiteral("files_infos"),
                                     QString::fromUtf8(getHashesList(m_pContent->mPositions)));
     }
-    a_oRequest.addPostParam(QStringLiteral("description"), oController.document().sDescription);
-    a_oRequest.addPostParam(QStringLiteral("version"),
-                            m_pContent ? VornPrinterConverter::nextVersion(oController.document().sVersion)
-                                       : oController.document().sVersion);
-    a_oRequest.addPostParam(QStringLiteral("tags"), tagsJson(oController.document().lTags));
-    a_oRequest.addPostParam(QStringLiteral("downloadable"), boolText(oController.document().bDownloadable));
-    a_oRequest.addPostParam(QStringLiteral("printable"), boolText(oController.document().bPrintable));
-    a_oRequest.addPostParam(QStringLiteral("trackdata"), boolText(oController.document().bTrackData));
-    a_oRequest.addPostParam(QStringLiteral("forbidreading"), boolText(oController.document().bForbidReading));
-    a_oRequest.addPostParam(
-        QStringLiteral("users"),
-        VornEnlistmentContact::toJSON(oController.document().lContacts,
-                                      VornEnlistmentContact::getOwner(oController.document().lContacts)));
-    if (oController.document().bSaveLocal) {
+    a_oRequest.addPostParam(QStringLiteral("description"), b.sDescription);
+    a_oRequest.addPostParam(QStringLiteral("version"), b.sVersion);
+    a_oRequest.addPostParam(QStringLiteral("tags"), tagsJson(b.lTags));
+    a_oRequest.addPostParam(QStringLiteral("downloadable"), boolText(b.bDownloadable));
+    a_oRequest.addPostParam(QStringLiteral("printable"), boolText(b.bPrintable));
+    a_oRequest.addPostParam(QStringLiteral("trackdata"), boolText(b.bTrackData));
+    a_oRequest.addPostParam(QStringLiteral("forbidreading"), boolText(b.bForbidReading));
+    a_oRequest.addPostParam(QStringLiteral("users"),
+                            VornEnlistmentContact::toJSON(b.lContacts, VornEnlistmentContact::getOwner(b.lContacts)));
+    if (b.bSaveLocal) {
         a_oRequest.addPostParam(QStringLiteral("savelocal"), QStringLiteral("true"));
-        a_oRequest.addPostParam(QStringLiteral("sendmail"), boolText(oController.document().bSendMail));
+        a_oRequest.addPostParam(QStringLiteral("sendmail"), boolText(b.bSendMail));
     }
-    const QString sPeriod = periodJson(oController.document().oPeriodStart, oController.document().oPeriodEnd);
+    const QString sPeriod = periodJson(b.oPeriodStart, b.oPeriodEnd);
     if (!sPeriod.isEmpty())
         a_oRequest.addPostParam(QStringLiteral("period"), sPeriod);
-    a_oRequest.addPostParam(QStringLiteral("hmac"), m_pContent ? m_pContent->sHmac : oController.document().sHmac);
+    a_oRequest.addPostParam(QStringLiteral("hmac"), b.sHmac);
     if (m_pSent)
         *m_pSent = a_oRequest.postParams();
     return 0;
@@ -160,7 +148,7 @@ int VornServices_UpdateDocument::setPostParams(KSWebServiceUtilities& a_oRequest
 
 void VornServices_UpdateDocument::emitError(QString a_sMessage)
 {
-    reportByName(m_pController, m_sErrorMethod, a_sMessage);
+    report(m_fReport, a_sMessage);
 }
 
 int VornServices_UpdateDocument::treatResponse(rapidjson::Document&)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "webservice/vorndeclarationbody.h"
 #include "webservice/vornservices_base.h"
 
 #include <QByteArray>
@@ -18,13 +19,13 @@ namespace kestrane {
 // content-password material when the protection mode needs it, and, for
 // freshly encrypted content, its index and integrity value. Used by the
 // print mode after its upload and by the MANAGE mode (no new content).
-// Errors go to the controller method (or signal) whose name the caller gives.
+// Errors go to the caller's report.
 class VornServices_UpdateDocument : public VornServices_Base
 {
 public:
     // What the declaration says of freshly encrypted content: the serialised
     // index, the positions of its file records with their hash texts, and the
-    // integrity value (Base64).
+    // integrity value (Base64), which the body then declares.
     struct sContent
     {
         QByteArray oIndex;
@@ -32,18 +33,20 @@ public:
         QString sHmac;
     };
 
-    // 0 on success, 1 after the report. With a_pContent the version declared
-    // is the next one; without, the stored document's version and integrity
-    // value are declared unchanged.
-    static int callService(VornController* a_pController, const QString& a_sErrorMethod, const sContent* a_pContent);
-    // The same declaration for VornController::declareOnce, which learns when
-    // its body leaves: a refusal is told here, an unknown outcome is the
-    // caller's. With a_pSent, the parameters the declaration carried, once
-    // made.
-    static VornCallOutcome declare(VornController* a_pController, const QString& a_sErrorMethod,
-                                   const sContent* a_pContent, QMap<QString, QString>* a_pSent = nullptr);
+    // 0 on success, 1 after the report. a_pContent, when there is new
+    // content, gives its index.
+    static int callService(VornAccount& a_oAccount, VornDeclarationBody a_oBody, const sContent* a_pContent,
+                           const Report& a_fReport);
+    // The same declaration for the controller's declareOnce, which learns when
+    // its body leaves (a_fBodyLeft): a refusal is told here, an unknown
+    // outcome is the caller's. With a_pSent, the parameters the declaration
+    // carried, once made.
+    static VornCallOutcome declare(VornAccount& a_oAccount, VornDeclarationBody a_oBody, const sContent* a_pContent,
+                                   const Report& a_fReport, std::function<void()> a_fBodyLeft,
+                                   QMap<QString, QString>* a_pSent = nullptr);
 
-    VornServices_UpdateDocument(VornController* a_pController, QString a_sErrorMethod, const sContent* a_pContent);
+    VornServices_UpdateDocument(VornAccount& a_oAccount, VornDeclarationBody a_oBody, const sContent* a_pContent,
+                                Report a_fReport);
 
     // The "files_infos" text: [{"offset":N,"hash":"..."},...] in position order.
     static QByteArray getHashesList(const std::map<unsigned int, std::string>& a_mPositions);
@@ -55,10 +58,10 @@ public:
     // Parameters both declarations (print and transfer) share.
     // "true" or "false".
     static QString boolText(bool a_bValue);
-    // The eight "content_password_*" parameters made from the controller's
-    // content password; false, with nothing added, when it could not be
-    // encrypted (the caller reports contentPasswordError()).
-    static bool addContentPassword(VornController& a_oController, KSWebServiceUtilities& a_oRequest);
+    // The eight "content_password_*" parameters that the body makes; false,
+    // with nothing added, when they could not be made (the caller reports
+    // contentPasswordError()).
+    static bool addContentPassword(const VornDeclarationBody& a_oBody, KSWebServiceUtilities& a_oRequest);
     static QString contentPasswordError();
 
 protected:
@@ -67,8 +70,9 @@ protected:
     int treatResponse(rapidjson::Document& a_oAnswer) override;
 
 private:
-    QString m_sErrorMethod;
+    VornDeclarationBody m_oBody;
     const sContent* m_pContent;
+    Report m_fReport;
     QMap<QString, QString>* m_pSent = nullptr;
 };
 

@@ -6,7 +6,6 @@
 #include "transfer/vorntransfercontroller.h"
 #include "webservice/vornprinterfileuploader.h"
 #include "webservice/vornservices_reservedocumentid.h"
-#include "webservice/vornservices_reservetransfertid.h"
 #include "webservice/vornservices_updatedocument.h"
 #include "webservice/vornservices_updatetransfert.h"
 
@@ -14,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 using namespace kestrane;
 
@@ -26,14 +26,15 @@ public:
 };
 
 // The signature is fuzzed on its own; here the answer goes past it.
-template <class Call, class Controller, class... Args>
-void readPastTheSignature(Controller* a_pController, const QString& a_sAnswer, Args... a_oArgs)
+// a_rOwner is what the call acts for (an account, or a controller).
+template <class Call, class Owner, class... Args>
+void readPastTheSignature(Owner& a_rOwner, const QString& a_sAnswer, Args... a_oArgs)
 {
     struct Unchecked : Call
     {
-        Unchecked(Controller* a_pOwner, Args... a_oMore) : Call(a_pOwner, a_oMore...) { this->m_bCheck = false; }
+        Unchecked(Owner& a_rFor, Args... a_oMore) : Call(a_rFor, a_oMore...) { this->m_bCheck = false; }
     };
-    Unchecked(a_pController, a_oArgs...).readAnswer(a_sAnswer);
+    Unchecked(a_rOwner, a_oArgs...).readAnswer(a_sAnswer);
 }
 
 template <class Controller>
@@ -56,11 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
         QString::fromUtf8(reinterpret_cast<const char*>(a_pData + 1), static_cast<int>(a_nSize - 1));
     switch (a_pData[0] % 5) {
     case 0:
-        readPastTheSignature<VornServices_ReserveDocumentID>(s_pController, sAnswer);
+    case 1: {
+        // A printed document's reservation ("type" 0) or a transfer's (1).
+        QString sName;
+        VornAccount& rAccount = a_pData[0] % 5 == 0 ? s_pController->account() : s_pTransfer->account();
+        readPastTheSignature<VornServices_ReserveDocumentID>(rAccount, sAnswer,
+                                                             QString::number(a_pData[0] % 5), std::ref(sName),
+                                                             VornServices_Base::Report());
         break;
-    case 1:
-        readPastTheSignature<VornServices_ReserveTransfertID>(s_pTransfer, sAnswer);
-        break;
+    }
     case 2: {
         QString sError;
         VornPrinterFileUploader::chunkAccepted(sAnswer, fuzzServiceKey(), sError);
@@ -68,11 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
     }
     case 3: {
         const VornServices_UpdateDocument::sContent oContent;
-        readPastTheSignature<VornServices_UpdateDocument>(s_pController, sAnswer, QString(), &oContent);
+        readPastTheSignature<VornServices_UpdateDocument>(s_pController->account(), sAnswer, VornDeclarationBody(),
+                                                          &oContent, VornServices_Base::Report());
         break;
     }
     default:
-        readPastTheSignature<VornServices_UpdateTransfert>(s_pTransfer, sAnswer);
+        readPastTheSignature<VornServices_UpdateTransfert>(s_pTransfer->account(), sAnswer, VornDeclarationBody(),
+                                                           VornServices_UpdateTransfert::Indexes(),
+                                                           VornServices_Base::Report());
         break;
     }
     return 0;

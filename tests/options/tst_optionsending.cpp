@@ -198,7 +198,7 @@ private slots:
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
         oController.document().lContacts = {pOwner};
-        QCOMPARE(VornServices_ReserveDocumentID::callService(&oController), 0);
+        QCOMPARE(oController.reserveDocument(), 0);
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(oController.alternateSecurity(pScreen));
         QVERIFY(!pScreen);

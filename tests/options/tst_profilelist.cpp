@@ -154,7 +154,7 @@ private:
         oSaver.document().bDownloadable = true;
         for (int i = 0; i < a_lMembers.size(); ++i)
             oSaver.document().lContacts << new VornEnlistmentContact(a_lMembers.at(i), 11 + i, i == 0);
-        return VornServices_SaveProfile::callService(&oSaver, a_sName, true) == 0;
+        return oSaver.saveProfileAs(a_sName, true) == 0;
     }
 
     // The file step of a signed-in print job or transfer, in its active

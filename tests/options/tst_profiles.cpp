@@ -375,7 +375,7 @@ private slots:
         if (fault == "other") {
             setCurrentOptions(false);
             QSignalSpy oSaved(&c, &VornController::saveProfileDone);
-            QCOMPARE(VornServices_SaveProfile::callService(&c, sName, false), 0);
+            QCOMPARE(c.saveProfileAs(sName, false), 0);
             QCOMPARE(oSaved.count(), 1);
         }
         setCurrentOptions(true);
@@ -581,7 +581,7 @@ private slots:
             c.getInfoFilterProperties().Model = 1;
             c.getInfoFilterProperties().BackColor = 7;
             QSignalSpy oSaved(&c, &VornController::saveProfileDone);
-            QCOMPARE(VornServices_SaveProfile::callService(&c, "Table", true), 0);
+            QCOMPARE(c.saveProfileAs("Table", true), 0);
             QCOMPARE(oSaved.count(), 1);
             QVERIFY(loadConfiguration());
         }

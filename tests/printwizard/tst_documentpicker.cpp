@@ -296,7 +296,7 @@ private slots:
                          .isEmpty());
         SessionController oSaver;
         QVERIFY(signInSession(m_oService, oSaver, kEvery, kWizardPassword));
-        QCOMPARE(VornServices_SaveProfile::callService(&oSaver, kProfile, true), 0);
+        QCOMPARE(oSaver.saveProfileAs(kProfile, true), 0);
     }
 
     void cleanup() { waitForTasks(); }

@@ -158,7 +158,7 @@ private slots:
         // A profile without recipients, both rights refused.
         SessionController oSaver;
         QVERIFY(signInSession(m_oService, oSaver, kSender, kWizardPassword));
-        QCOMPARE(VornServices_SaveProfile::callService(&oSaver, kProfile, true), 0);
+        QCOMPARE(oSaver.saveProfileAs(kProfile, true), 0);
     }
 
     void cleanup() { waitForTasks(); }

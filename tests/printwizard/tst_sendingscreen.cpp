@@ -156,7 +156,7 @@ private:
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact("lecteur@vornfiles.test", false));
         pController->document().lContacts = {pOwner};
-        if (VornServices_ReserveDocumentID::callService(pController.get()) != 0)
+        if (pController->reserveDocument() != 0)
             return nullptr;
         VornAlternateSecurity* pProtection = nullptr;
         if (!pController->alternateSecurity(pProtection) || pProtection)

@@ -203,7 +203,7 @@ private:
         pPrinter->document().sTitle = QStringLiteral("Budget 2027");
         pPrinter->document().bPrintable = true;
         pPrinter->document().bDownloadable = true;
-        QCOMPARE(VornServices_ReserveDocumentID::callService(pPrinter.get()), 0);
+        QCOMPARE(pPrinter->reserveDocument(), 0);
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(pPrinter->alternateSecurity(pScreen));
         QVERIFY(!pScreen);

@@ -268,7 +268,7 @@ private:
         pOwner->m_lChildren.append(new VornEnlistmentContact(kGuest, false));
         pController->document().lContacts = {pOwner};
         pController->document().sMailNote = QStringLiteral("Bonne lecture");
-        if (VornServices_ReserveDocumentID::callService(pController.get()) != 0)
+        if (pController->reserveDocument() != 0)
             return nullptr;
         // The guest has no account: the service gives it a temporary
         // identity, and the protection screen would follow.

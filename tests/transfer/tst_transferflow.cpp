@@ -759,7 +759,7 @@ private slots:
             oEarlier.document().bPrintable = false;
             oEarlier.document().bDownloadable = false;
             oEarlier.document().lContacts << new VornEnlistmentContact("team@vornfiles.test", 31, true);
-            QCOMPARE(VornServices_SaveProfile::callService(&oEarlier, QString::fromUtf8("Équipe"), true), 0);
+            QCOMPARE(oEarlier.saveProfileAs(QString::fromUtf8("Équipe"), true), 0);
         }
         setLimits(30, kHeadroom);
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);

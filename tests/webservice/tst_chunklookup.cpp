@@ -61,7 +61,8 @@ private slots:
             QObject::connect(&oUploader, &VornPrinterFileUploader::uploadError,
                              [&](const QString& a_sError) { lErrors.append(a_sError); });
             QObject::connect(&oUploader, &VornPrinterFileUploader::uploadDone, [&] { ++nDone; });
-            oUploader.upload(&oDevice, &oController);
+            oUploader.upload(&oDevice, oController.account(), oController.document().sContentName,
+                             [&oController] { return oController.cancelled(); });
         });
         auto fWait = qScopeGuard([] { VornTasks::waitAll(); });
         // Let the look-up go on every way out, before the wait above, so that

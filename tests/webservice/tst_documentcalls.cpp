@@ -85,7 +85,7 @@ private:
     // A reserved document with everything a declaration reads set to plain values.
     QString reserveFresh()
     {
-        if (VornServices_ReserveDocumentID::callService(&m_oController) != 0)
+        if (m_oController.reserveDocument() != 0)
             return QString();
         m_oController.document().sTitle = QString::fromUtf8("Rapport été");
         m_oController.document().sDescription.clear();
@@ -102,12 +102,22 @@ private:
         return m_oController.document().sContentName;
     }
 
+    // Declares the controller's document, its failures kept in m_lErrors.
+    int declareDocument(const VornServices_UpdateDocument::sContent* a_pContent,
+                        const VornServices_Base::Report& a_fReport = {})
+    {
+        const auto fKeep = [this](const QString& a_sError) { m_oController.declarationError(a_sError); };
+        return VornServices_UpdateDocument::callService(
+            m_oController.account(), m_oController.declarationBody(m_oController.document(), a_pContent), a_pContent,
+            a_fReport ? a_fReport : fKeep);
+    }
+
     // Declares and returns the parameters the service received.
     QJsonObject declare(const VornServices_UpdateDocument::sContent* a_pContent)
     {
         const QString sName = m_oController.document().sContentName;
         const int nBefore = declarations(sName).size();
-        if (VornServices_UpdateDocument::callService(&m_oController, "declarationError", a_pContent) != 0)
+        if (declareDocument(a_pContent) != 0)
             return QJsonObject();
         const QJsonArray oAll = declarations(sName);
         if (oAll.size() != nBefore + 1)
@@ -136,7 +146,7 @@ private slots:
         m_oController.document().sVersion = "3.0";
         QSignalSpy oRetrieved(&m_oController, &VornController::documentOptionsRetrieved);
         QSignalSpy oErrors(&m_oController, &VornController::documentPreparationError);
-        QCOMPARE(VornServices_ReserveDocumentID::callService(&m_oController), 0);
+        QCOMPARE(m_oController.reserveDocument(), 0);
         QCOMPARE(oRetrieved.count(), 1);
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(m_oController.document().sVersion, QString("0.0"));
@@ -148,38 +158,36 @@ private slots:
     }
 
     // The transfer's reservation: "type" 1, the same members checked, the
-    // document version left alone, errors as the transfer controller's.
+    // name given back only when the answer holds a usable one.
     void transferReservation()
     {
         VornTransferController oTransfer(QStringList{});
         oTransfer.account().oServerKey = m_oController.account().oServerKey;
         oTransfer.account().oUserKey = m_oController.account().oUserKey;
         oTransfer.account().sSession = m_oController.account().sSession;
-        oTransfer.document().sVersion = "3.0";
-        QSignalSpy oErrors(&oTransfer, &VornTransferController::generateTransferError);
-        QSignalSpy oRetrieved(&oTransfer, &VornController::documentOptionsRetrieved);
-        QCOMPARE(VornServices_ReserveTransfertID::callService(&oTransfer), 0);
-        QCOMPARE(oErrors.count(), 0);
-        QCOMPARE(oRetrieved.count(), 0);
-        QCOMPARE(oTransfer.document().sVersion, QString("3.0"));
+        QStringList lErrors;
+        const auto fReport = [&lErrors](const QString& a_sError) { lErrors << a_sError; };
+        QString sName;
+        QCOMPARE(VornServices_ReserveTransfertID::callService(oTransfer.account(), sName, fReport), 0);
+        QCOMPARE(lErrors.size(), 0);
         QCOMPARE(oTransfer.account().sCompany, QString("VornFiles Local"));
-        QCOMPARE(document(oTransfer.document().sContentName).value("type").toInt(), 1);
+        QCOMPARE(document(sName).value("type").toInt(), 1);
 
-        const QString sName = oTransfer.document().sContentName;
+        const QString sReserved = sName;
         m_oService.control("declarations/answer", {{"call", "reservedocument"}, {"set", QJsonObject{{"companyid", "12"}}}});
-        QCOMPARE(VornServices_ReserveTransfertID::callService(&oTransfer), 1);
-        QCOMPARE(oErrors.count(), 1);
-        QCOMPARE(oErrors.first().first().toString(), KSWebServiceUtilities::ERROR_MISSING_DATA);
-        QCOMPARE(oTransfer.document().sContentName, sName);
+        QCOMPARE(VornServices_ReserveTransfertID::callService(oTransfer.account(), sName, fReport), 1);
+        QCOMPARE(lErrors.size(), 1);
+        QCOMPARE(lErrors.first(), KSWebServiceUtilities::ERROR_MISSING_DATA);
+        QCOMPARE(sName, sReserved);
 
         // A name the upload could not use fails the reservation itself.
         m_oService.control("declarations/answer",
                            {{"call", "reservedocument"}, {"set", QJsonObject{{"contentname", "a/../b"}}}});
-        QCOMPARE(VornServices_ReserveTransfertID::callService(&oTransfer), 1);
-        QCOMPARE(oErrors.count(), 2);
-        QVERIFY(oErrors.last().first().toString().startsWith(
+        QCOMPARE(VornServices_ReserveTransfertID::callService(oTransfer.account(), sName, fReport), 1);
+        QCOMPARE(lErrors.size(), 2);
+        QVERIFY(lErrors.last().startsWith(
             QString::fromUtf8("Le serveur a attribué au document un nom de contenu invalide.")));
-        QCOMPARE(oTransfer.document().sContentName, sName);
+        QCOMPARE(sName, sReserved);
     }
 
     void reservationFailures_data()
@@ -223,7 +231,7 @@ private slots:
         m_oController.document().sVersion = "2.0";
         QSignalSpy oRetrieved(&m_oController, &VornController::documentOptionsRetrieved);
         QSignalSpy oErrors(&m_oController, &VornController::documentPreparationError);
-        QCOMPARE(VornServices_ReserveDocumentID::callService(&m_oController), 1);
+        QCOMPARE(m_oController.reserveDocument(), 1);
         QCOMPARE(oRetrieved.count(), 0);
         QCOMPARE(oErrors.count(), 1);
         if (error.isEmpty())
@@ -442,7 +450,7 @@ private slots:
         }
         const int nRequests = requestsTo("/printer/updatedocument");
 
-        QCOMPARE(VornServices_UpdateDocument::callService(&m_oController, "declarationError", nullptr), 1);
+        QCOMPARE(declareDocument(nullptr), 1);
         QCOMPARE(m_oController.m_lErrors.size(), 1);
         if (error.isEmpty())
             QVERIFY(!m_oController.m_lErrors.first().isEmpty());
@@ -451,9 +459,9 @@ private slots:
         QCOMPARE(requestsTo("/printer/updatedocument") - nRequests, requestSent ? 1 : 0);
         QCOMPARE(declarations(sName).size(), 0);
 
-        // A name that matches no method reports nothing, and nothing breaks.
+        // A caller without a report is told nothing, and nothing breaks.
         m_oController.m_lErrors.clear();
-        QCOMPARE(VornServices_UpdateDocument::callService(&m_oController, "noSuchMethod", nullptr),
+        QCOMPARE(declareDocument(nullptr, [](const QString&) {}),
                  failure == "http" ? 0 : 1);
         QCOMPARE(m_oController.m_lErrors, QStringList());
     }

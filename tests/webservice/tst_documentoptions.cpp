@@ -143,7 +143,7 @@ private slots:
         QSignalSpy oRetrieved(&oController, &VornController::documentOptionsRetrieved);
         QSignalSpy oErrors(&oController, &VornController::documentPreparationError);
 
-        QCOMPARE(VornServices_DocumentOptions::callService(&oController, false), 0);
+        QCOMPARE(oController.retrieveDocumentOptions(false), 0);
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(oRetrieved.count(), 1);
         QCOMPARE(oController.document().sTitle, QString::fromUtf8("Bilan été"));
@@ -170,7 +170,7 @@ private slots:
         // A print job's title is never replaced by the stored one.
         clearDocument(sName);
         oController.document().sTitle = "Travail en cours";
-        QCOMPARE(VornServices_DocumentOptions::callService(&oController, false), 0);
+        QCOMPARE(oController.retrieveDocumentOptions(false), 0);
         QCOMPARE(oController.document().sTitle, QString("Travail en cours"));
     }
 
@@ -212,7 +212,7 @@ private slots:
         // The field keeps its value when the member has another type.
         m_pController->document().bPrintable = printable;
         changeNextAnswer("documentsecurity", set, remove);
-        QCOMPARE(VornServices_DocumentOptions::callService(m_pController.get(), false), 0);
+        QCOMPARE(m_pController->retrieveDocumentOptions(false), 0);
         QCOMPARE(m_pController->document().nSecurityMode, mode);
         QCOMPARE(m_pController->document().nStoredSecurityMode, mode);
         QCOMPARE(m_pController->document().oPeriodStart.toSecsSinceEpoch(), start);
@@ -263,7 +263,7 @@ private slots:
         QSignalSpy oRetrieved(m_pController.get(), &VornController::documentOptionsRetrieved);
         QSignalSpy oErrors(m_pController.get(), &VornController::documentPreparationError);
         changeNextAnswer("documentsecurity", set, remove);
-        QCOMPARE(VornServices_DocumentOptions::callService(m_pController.get(), retrieveKey), 1);
+        QCOMPARE(m_pController->retrieveDocumentOptions(retrieveKey), 1);
         QCOMPARE(oRetrieved.count(), 0);
         QCOMPARE(oErrors.count(), 1);
         QCOMPARE(oErrors.first().first().toString(), error);
@@ -303,7 +303,7 @@ private slots:
         clearDocument(sName);
         QSignalSpy oRetrieved(&oController, &VornController::documentOptionsRetrieved);
         QSignalSpy oErrors(&oController, &VornController::documentPreparationError);
-        QCOMPARE(VornServices_DocumentOptions::callService(&oController, true), 0);
+        QCOMPARE(oController.retrieveDocumentOptions(true), 0);
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(oRetrieved.count(), 1);
         QVERIFY(oController.document().oAesKey == oAes);
@@ -321,14 +321,14 @@ private slots:
         sDamaged[2] = sDamaged.at(2) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
         clearDocument(sName);
         changeNextAnswer("documentsecurity", {{"content_password_crypted", sDamaged}});
-        QCOMPARE(VornServices_DocumentOptions::callService(&oController, true), 1);
+        QCOMPARE(oController.retrieveDocumentOptions(true), 1);
         QCOMPARE(oErrors.count(), 1);
         QCOMPARE(oErrors.last().first().toString(), sUnwrapError);
         QVERIFY(oController.document().sContentPassword.isEmpty());
 
         clearDocument(sName);
         changeNextAnswer("documentsecurity", {{"aeskey", toBase64(randomBlock(256))}});
-        QCOMPARE(VornServices_DocumentOptions::callService(&oController, true), 1);
+        QCOMPARE(oController.retrieveDocumentOptions(true), 1);
         QCOMPARE(oErrors.count(), 2);
         QCOMPARE(oErrors.last().first().toString(), sUnwrapError);
         QCOMPARE(oRetrieved.count(), 1);
@@ -365,7 +365,7 @@ private slots:
         oController.document().sContentPassword = QStringLiteral("Autre-mot-de-passe");
         oController.setContentPasswordOk(true);
         QSignalSpy oErrors(&oController, &VornController::documentPreparationError);
-        const int nResult = VornServices_DocumentOptions::callService(&oController, true);
+        const int nResult = oController.retrieveDocumentOptions(true);
         oController.setContentPasswordOk(false);
         QCOMPARE(nResult, 0);
         QCOMPARE(oErrors.count(), 0);

@@ -46,6 +46,12 @@ Q_SIGNALS:
 
 namespace {
 
+// A failure told as the print job's controller tells it.
+std::function<void(const QString&)> reportTo(KeysController* a_pController)
+{
+    return [a_pController](const QString& a_sError) { emit a_pController->vornFinalizationError(a_sError); };
+}
+
 const char* const kPassword = "Password-é-1";
 const char* const kLogin = "sender@vornfiles.test";
 const char* const kContentPassword = "Contenu protégé 2026";
@@ -145,7 +151,7 @@ private slots:
             pController->document().lContacts.append(record(lNames.last()));
         }
         QSignalSpy oErrors(pController.get(), &KeysController::vornFinalizationError);
-        QVERIFY(!VornServices_EnlistmentUserKeys::callService(pController.get(), "vornFinalizationError"));
+        QVERIFY(!pController->fetchRecipientKeys(reportTo(pController.get())));
         QCOMPARE(oErrors.count(), 0);
 
         const QList<QJsonObject> lRequests = keyRequests();
@@ -176,7 +182,7 @@ private slots:
         auto pController = session();
         const QString sOdd = QString::fromUtf8("o\"dd\\é@exemple.fr");
         pController->document().lContacts.append(record(sOdd));
-        QVERIFY(!VornServices_EnlistmentUserKeys::callService(pController.get(), QString()));
+        QVERIFY(!pController->fetchRecipientKeys({}));
         QCOMPARE(names(keyRequests().value(0)), QStringList{sOdd});
         QVERIFY(pController->document().lContacts.first()->m_nId >= 1000);
     }
@@ -185,7 +191,7 @@ private slots:
     {
         // No recipients: no request at all.
         auto pEmpty = session();
-        QVERIFY(!VornServices_EnlistmentUserKeys::callService(pEmpty.get(), QString()));
+        QVERIFY(!pEmpty->fetchRecipientKeys({}));
         QCOMPARE(keyRequests().size(), 0);
 
         // An inactive recipient alone: one request with no name, which succeeds.
@@ -193,7 +199,7 @@ private slots:
         VornEnlistmentContact* pGone = record("gone@exemple.fr");
         pGone->m_bInactive = true;
         pInactive->document().lContacts.append(pGone);
-        QVERIFY(!VornServices_EnlistmentUserKeys::callService(pInactive.get(), QString()));
+        QVERIFY(!pInactive->fetchRecipientKeys({}));
         QCOMPARE(keyRequests().size(), 1);
         QCOMPARE(names(keyRequests().at(0)), QStringList());
 
@@ -201,7 +207,7 @@ private slots:
         m_oService.control("log/clear");
         pGone->m_lChildren = {new VornEnlistmentContact("c1@exemple.fr", false),
                               new VornEnlistmentContact("c2@exemple.fr", false)};
-        QVERIFY(!VornServices_EnlistmentUserKeys::callService(pInactive.get(), QString()));
+        QVERIFY(!pInactive->fetchRecipientKeys({}));
         QCOMPARE(names(keyRequests().at(0)), (QStringList{"c2@exemple.fr", "c1@exemple.fr"}));
         QVERIFY(pGone->m_nId < 1);
         QVERIFY(pGone->m_lChildren.at(0)->m_nId >= 1000);
@@ -240,7 +246,7 @@ private slots:
         pController->account().sServerVersion = version;
         VornEnlistmentContact* pGuest = record("guest.identity@exemple.fr");
         pController->document().lContacts.append(pGuest);
-        QVERIFY(!VornServices_EnlistmentUserKeys::callService(pController.get(), QString()));
+        QVERIFY(!pController->fetchRecipientKeys({}));
         QCOMPARE(keyRequests().at(0).value("getIsTempID").toString(), sent);
         // Only with "true" does a recipient without an account get a temporary identity.
         QCOMPARE(pGuest->m_bTempIdentity, sent == QLatin1String("true"));
@@ -260,7 +266,7 @@ private slots:
         pLower->m_pPublicKeyTemp = std::make_shared<CryptoPP::RSAFunction>(); // dropped: no temporary key
         pLower->m_nPadding = VornEnlistmentContact::PaddingPkcs1v15;
         pController->document().lContacts = {pPkcs, pLower};
-        QVERIFY(!VornServices_EnlistmentUserKeys::callService(pController.get(), QString()));
+        QVERIFY(!pController->fetchRecipientKeys({}));
         QCOMPARE(pPkcs->m_nPadding, int(VornEnlistmentContact::PaddingPkcs1v15));
         QCOMPARE(pPkcs->m_sLang, QString("es"));
         QVERIFY(!pPkcs->m_bTempIdentity);
@@ -325,7 +331,7 @@ private slots:
         recipient(oFields);
 
         QSignalSpy oErrors(pController.get(), &KeysController::vornFinalizationError);
-        QVERIFY(VornServices_EnlistmentUserKeys::callService(pController.get(), "vornFinalizationError"));
+        QVERIFY(pController->fetchRecipientKeys(reportTo(pController.get())));
         QCOMPARE(oErrors.count(), 1);
         QCOMPARE(oErrors.at(0).at(0).toString(), text);
         if (failRule.isEmpty()) {
@@ -339,7 +345,7 @@ private slots:
         const CryptoPP::SecByteBlock oKey(32);
         QCOMPARE(pController->document().lContacts.at(10)->cryptKeys(oKey, oKey, 0, oKey, oKey, false), 1);
         // Without a method name the failure is silent.
-        QVERIFY(VornServices_EnlistmentUserKeys::callService(pController.get(), QString()));
+        QVERIFY(pController->fetchRecipientKeys({}));
         QCOMPARE(oErrors.count(), 1);
     }
 
@@ -349,7 +355,7 @@ private slots:
         pController->account().sSession.clear(); // the header is still sent; the service refuses it
         pController->document().lContacts.append(record("status@exemple.fr"));
         QSignalSpy oErrors(pController.get(), &KeysController::vornFinalizationError);
-        QVERIFY(VornServices_EnlistmentUserKeys::callService(pController.get(), "vornFinalizationError"));
+        QVERIFY(pController->fetchRecipientKeys(reportTo(pController.get())));
         QCOMPARE(oErrors.count(), 1);
         // The nonce fetch of an unknown session fails first.
         QCOMPARE(oErrors.at(0).at(0).toString(), KSWebServiceUtilities::errorMessage(26));
@@ -385,7 +391,7 @@ private slots:
         VornEnlistmentContact* pGuest = new VornEnlistmentContact("no.account@exemple.fr", false);
         pOwner->m_lChildren = {pAccount, pGuest};
         pController->document().lContacts = {pOwner};
-        QVERIFY(!VornServices_EnlistmentUserKeys::callService(pController.get(), QString()));
+        QVERIFY(!pController->fetchRecipientKeys({}));
         QVERIFY(pGuest->m_bTempIdentity && !pAccount->m_bTempIdentity && !pOwner->m_bTempIdentity);
 
         pController->document().oAesKey.resize(32);

@@ -89,7 +89,8 @@ sUploadRun driveUpload(VornChunkedIODevice& a_oDevice, VornController& a_oContro
                 a_fProgress(a_fShare);
         });
         ++oRun.nRequests;
-        oUploader.upload(&a_oDevice, &a_oController);
+        oUploader.upload(&a_oDevice, a_oController.account(), a_oController.document().sContentName,
+                         [&a_oController] { return a_oController.cancelled(); });
         if (!bNext)
             return oRun;
         a_oDevice.m_nChunkIndex += a_oDevice.m_nChunkMultiplier;
@@ -644,7 +645,8 @@ private slots:
                     VornPrinterFileUploader oUploader;
                     bool bNext = false;
                     QObject::connect(&oUploader, &VornPrinterFileUploader::nextChunk, [&] { bNext = true; });
-                    oUploader.upload(pDevice.get(), m_pController.get());
+                    oUploader.upload(pDevice.get(), m_pController->account(), m_pController->document().sContentName,
+                                     [this] { return m_pController->cancelled(); });
                     return bNext;
                 });
                 if (!oChunk.result())

@@ -295,7 +295,7 @@ private slots:
             else if (path.endsWith("userfromgroup"))
                 nResult = pController->lookUpGroup(5);
             else
-                nResult = VornServices_DocumentOptions::callService(pController.get(), false);
+                nResult = pController->retrieveDocumentOptions(false);
         });
         QTRY_VERIFY_WITH_TIMEOUT(oCall.isFinished(), 30000);
         QCOMPARE(lastEntryOf(path).value("forged").toString(), QString("users"));

@@ -39,7 +39,10 @@ public:
 class TestCall : public VornServices_Base
 {
 public:
-    TestCall(VornController* a_pController, const QString& a_sPath) : VornServices_Base(a_pController, a_sPath) {}
+    TestCall(VornController* a_pController, const QString& a_sPath)
+        : VornServices_Base(a_pController->account(), a_sPath)
+    {
+    }
 
     QMap<QString, QString> m_mParams;
     int m_nParamsResult = 0;
