@@ -19,8 +19,8 @@ namespace {
 class OptionsAnswer : public VornServices_DocumentOptions
 {
 public:
-    OptionsAnswer(VornController* a_pController, bool a_bKeys)
-        : VornServices_DocumentOptions(a_pController, QStringLiteral("/printer/documentsecurity"), a_bKeys)
+    OptionsAnswer(VornAccount& a_oAccount, bool a_bKeys, rapidjson::Document& a_oAnswer)
+        : VornServices_DocumentOptions(a_oAccount, QStringLiteral("content"), a_bKeys, a_oAnswer)
     {
         m_bCheck = false;
     }
@@ -29,8 +29,8 @@ public:
 class ListAnswer : public VornServices_DocumentList
 {
 public:
-    explicit ListAnswer(VornPrinterController* a_pController)
-        : VornServices_DocumentList(a_pController, QStringLiteral("/printer/documentlist"))
+    ListAnswer(VornAccount& a_oAccount, QList<QStringList>& a_rRows)
+        : VornServices_DocumentList(a_oAccount, a_rRows, [](const QString&) {})
     {
         m_bCheck = false;
     }
@@ -59,12 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
         QString::fromUtf8(reinterpret_cast<const char*>(a_pData + 1), static_cast<int>(a_nSize - 1));
     VornPrinterController& oController = controller();
     switch (a_pData[0] % 3) {
-    case 0:
-        ListAnswer(&oController).readAnswer(sAnswer);
+    case 0: {
+        QList<QStringList> lRows;
+        ListAnswer(oController.account(), lRows).readAnswer(sAnswer);
         break;
-    default:
-        OptionsAnswer(&oController, a_pData[0] % 3 == 2).readAnswer(sAnswer);
+    }
+    default: {
+        // The call checks the answer; the controller keeps what passed.
+        const bool bKeys = a_pData[0] % 3 == 2;
+        rapidjson::Document oAnswer;
+        if (OptionsAnswer(oController.account(), bKeys, oAnswer).readAnswer(sAnswer).isTaken())
+            oController.keepDocumentOptions(oAnswer, bKeys);
         break;
+    }
     }
     qDeleteAll(oController.document().lContacts);
     oController.document().lContacts.clear();
