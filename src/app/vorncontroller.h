@@ -109,8 +109,9 @@ public:
     // parameter means the caller waits for its validate().
     bool alternateSecurity(VornAlternateSecurity*& a_rpScreen);
     // One attempt at every recipient's public key, waited for with the
-    // window live; false when it failed or the user quit meanwhile.
-    bool fetchRecipientKeys();
+    // window live; false when it failed (its text, when it has one, in
+    // a_rFailure) or the user quit meanwhile.
+    bool fetchRecipientKeys(QString& a_rFailure);
     // What the window says while those keys are fetched, on screen and to a
     // reader whose focus waits meanwhile.
     static QString recipientKeysWait();
