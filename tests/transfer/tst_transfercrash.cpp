@@ -322,6 +322,11 @@ private slots:
         const QString sIdentity = identityOfThePaths();
         QVERIFY(!sIdentity.isEmpty());
         QCOMPARE(entriesOf(sIdentity, ".open"), QStringList());
+        // Whatever this row leaves, the next finds nothing of it.
+        const auto oGone = qScopeGuard([&] {
+            for (const QString& sName : entriesOf(sIdentity, ".open"))
+                QFile::remove(VornTransferController::pendingFolder() + "/" + sName);
+        });
 
         ChildRun oEnded;
         QVERIFY(oEnded.start("--open", m_lPaths, locks));
