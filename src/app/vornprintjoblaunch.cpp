@@ -69,7 +69,7 @@ QString heldElsewhereText(const QString& a_sTitle, const QString& a_sHost, qint6
                "VornPrintJobLaunch",
                "Le document à imprimer « %1 » est pris en charge par le programme ouvert sur l'ordinateur « %2 » "
                "(processus %3), dont la fin ne peut pas être vérifiée depuis cet ordinateur : il n'est pas envoyé une "
-               "seconde fois. Si ce programme ne l'envoie plus (il a été arrêté, ou cet ordinateur a été éteint), "
+               "seconde fois. Si ce programme ne l'envoie plus (il a été arrêté, ou l'ordinateur « %2 » a été éteint), "
                "supprimez son verrou « %4 » : le document sera repris au prochain lancement.")
         .arg(KSOutsideText::isolated(a_sTitle), KSOutsideText::isolated(a_sHost), QString::number(a_nPid),
              KSOutsideText::isolatedPath(a_sLock));
