@@ -8,6 +8,7 @@
 
 #include <cryptopp/sha.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <limits>
@@ -125,20 +126,24 @@ QByteArray valueOf(const QByteArray& a_oField)
 
 qint64 VornRunMark::ownStart()
 {
-    static const qint64 s_nStarted = [] {
+    // Read once for each process: a child made by fork() has a start of its
+    // own. Two threads that read it at once read the same.
+    static std::atomic<qint64> s_nProcess{0};
+    static std::atomic<qint64> s_nStarted{-1};
+    const qint64 nProcess = qint64(::getpid());
+    if (s_nProcess.load() != nProcess) {
         const int nSelf = ::open("/proc/self", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const qint64 nStarted = nSelf >= 0 ? startOf(nSelf) : -1;
+        s_nStarted.store(nSelf >= 0 ? startOf(nSelf) : -1);
         if (nSelf >= 0)
             ::close(nSelf);
-        return nStarted;
-    }();
-    return s_nStarted;
+        s_nProcess.store(nProcess);
+    }
+    return s_nStarted.load();
 }
 
-const VornRunMark& VornRunMark::own()
+VornRunMark VornRunMark::own()
 {
-    static const VornRunMark s_oOwn = ofProcess(qint64(::getpid()), ownStart());
-    return s_oOwn;
+    return ofProcess(qint64(::getpid()), ownStart());
 }
 
 VornRunMark VornRunMark::ofProcess(qint64 a_nPid, qint64 a_nStarted)
@@ -213,13 +218,12 @@ bool VornRunMark::findIn(const QByteArray& a_oText, VornRunMark& a_rMark)
 
 bool VornRunMark::isThisBoot() const
 {
-    const VornRunMark& rOwn = own();
-    return !m_oBoot.isEmpty() && m_oBoot == rOwn.m_oBoot;
+    return !m_oBoot.isEmpty() && m_oBoot == own().m_oBoot;
 }
 
 VornRunMark::Fate VornRunMark::fate(bool a_bLockFree) const
 {
-    const VornRunMark& rOwn = own();
+    const VornRunMark rOwn = own();
     const auto byTheProcess = [this] { return processRuns(m_nPid, m_nStarted) ? Fate::Running : Fate::Ended; };
     const bool bSameComputer = !m_oComputer.isEmpty() && m_oComputer == rOwn.m_oComputer;
     if (isThisBoot() || (bSameComputer && (m_oBoot.isEmpty() || rOwn.m_oBoot.isEmpty()))) {

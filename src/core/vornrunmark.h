@@ -30,8 +30,9 @@ public:
         Unknown, // it runs elsewhere (another computer, another process space): nobody here can tell
     };
 
-    // This run's own mark, read once.
-    static const VornRunMark& own();
+    // This run's own mark (what names the computer is read once; the
+    // process is this one, a child made by fork() too).
+    static VornRunMark own();
     // The mark of the process a_nPid of this computer and this run's process
     // space, which started at a_nStarted (clock ticks after the machine
     // started; -1 when unknown).
