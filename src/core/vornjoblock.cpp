@@ -208,7 +208,8 @@ bool takeOverUnlocked(int a_nWorking, const QByteArray& a_oName, int a_nFd)
     if (!bStale) {
         // Another file, or a lock taken meanwhile: back under its name, unless
         // a claim took the name since.
-        ::linkat(a_nWorking, oAside.constData(), a_nWorking, a_oName.constData(), 0);
+        const int nBack = ::linkat(a_nWorking, oAside.constData(), a_nWorking, a_oName.constData(), 0);
+        Q_UNUSED(nBack);
         ::unlinkat(a_nWorking, oAside.constData(), 0);
         return false;
     }
