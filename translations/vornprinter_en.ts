@@ -300,6 +300,10 @@ Please check this folder or contact your support.</translation>
             <translation>The document to print “%1” is already being handled by the program open in process %2: it is not sent a second time. If its window does not open, stop that process: the document will be taken up at the next start.</translation>
         </message>
         <message>
+            <source>Le document à imprimer « %1 » est pris en charge par le programme ouvert sur l'ordinateur « %2 » (processus %3), dont la fin ne peut pas être vérifiée depuis cet ordinateur : il n'est pas envoyé une seconde fois. Si ce programme ne l'envoie plus (il a été arrêté, ou l'ordinateur « %2 » a été éteint), supprimez son verrou « %4 » : le document sera repris au prochain lancement.</source>
+            <translation>The document to print “%1” is being handled by the program open on the computer “%2” (process %3), whose end cannot be checked from this computer: it is not sent a second time. If that program no longer sends it (it was stopped, or the computer “%2” was shut down), remove its lock “%4”: the document will be taken up at the next start.</translation>
+        </message>
+        <message>
             <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » est vide. Une version précédente du programme laissait un tel verrou à un document déjà envoyé dont les fichiers n'avaient pas pu être supprimés ; un arrêt brutal de l'ordinateur au moment où le document était pris en charge en laisse aussi. Si ce document n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement. S'il l'a été, supprimez ses fichiers du dossier d'impression.</source>
             <translation>The document to print “%1” is not sent: its lock “%2” is empty. An earlier version of the program left such a lock on a document already sent whose files could not be removed; the computer stopping abruptly just as the document was being taken up leaves one too. If this document was not sent, remove this lock: it will be sent at the next start. If it was, remove its files from the print folder.</translation>
         </message>
@@ -2350,6 +2354,10 @@ Please try again or contact your support.</translation>
             <translation>If you quit now, the document is not sent and the print job is deleted. Do you want to quit?</translation>
         </message>
         <message>
+            <source>Si vous quittez maintenant, le document ne sera pas envoyé ; la tâche d'impression est conservée et sera reprise au prochain lancement. Voulez-vous quitter ?</source>
+            <translation>If you quit now, the document is not sent; the print job is kept and will be taken up at the next start. Do you want to quit?</translation>
+        </message>
+        <message>
             <source>Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou contactez votre support :
 %1</source>
             <translation>These files of the print job could not be removed from the print folder, where the document stays readable in clear; the job will not be sent a second time. Remove them or contact your support:
@@ -3242,10 +3250,6 @@ Please try again or contact your support.</translation>
         <message>
             <source>Réessayer</source>
             <translation>Retry</translation>
-        </message>
-        <message>
-            <source>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
-            <translation>These files were also sent from another window of the program, and it is not known yet whether the VornFiles server received that transfer. “Cancel” keeps you on this screen without sending anything; “Send anyway” sends them from this one too, and the recipients could receive them twice.</translation>
         </message>
         <message>
             <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>

@@ -300,6 +300,10 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
             <translation>El documento que se va a imprimir «%1» ya lo gestiona el programa abierto en el proceso %2: no se envía una segunda vez. Si su ventana no se abre, detenga ese proceso: el documento se retomará en el próximo inicio.</translation>
         </message>
         <message>
+            <source>Le document à imprimer « %1 » est pris en charge par le programme ouvert sur l'ordinateur « %2 » (processus %3), dont la fin ne peut pas être vérifiée depuis cet ordinateur : il n'est pas envoyé une seconde fois. Si ce programme ne l'envoie plus (il a été arrêté, ou l'ordinateur « %2 » a été éteint), supprimez son verrou « %4 » : le document sera repris au prochain lancement.</source>
+            <translation>El documento que se va a imprimir «%1» lo gestiona el programa abierto en el ordenador «%2» (proceso %3), cuyo final no se puede comprobar desde este ordenador: no se envía una segunda vez. Si ese programa ya no lo envía (se detuvo, o el ordenador «%2» se apagó), elimine su bloqueo «%4»: el documento se retomará en el próximo inicio.</translation>
+        </message>
+        <message>
             <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » est vide. Une version précédente du programme laissait un tel verrou à un document déjà envoyé dont les fichiers n'avaient pas pu être supprimés ; un arrêt brutal de l'ordinateur au moment où le document était pris en charge en laisse aussi. Si ce document n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement. S'il l'a été, supprimez ses fichiers du dossier d'impression.</source>
             <translation>El documento que se va a imprimir «%1» no se envía: su archivo de bloqueo «%2» está vacío. Una versión anterior del programa dejaba un bloqueo así a un documento ya enviado cuyos archivos no se habían podido eliminar; una parada brusca del ordenador justo cuando se tomaba el documento también lo deja. Si este documento no se envió, elimine este bloqueo: se enviará en el próximo inicio. Si se envió, elimine sus archivos de la carpeta de impresión.</translation>
         </message>
@@ -2350,6 +2354,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Si sale ahora, el documento no se enviará y el trabajo de impresión se eliminará. ¿Desea salir?</translation>
         </message>
         <message>
+            <source>Si vous quittez maintenant, le document ne sera pas envoyé ; la tâche d'impression est conservée et sera reprise au prochain lancement. Voulez-vous quitter ?</source>
+            <translation>Si sale ahora, el documento no se envía; la tarea de impresión se conserva y se retomará en el próximo inicio. ¿Desea salir?</translation>
+        </message>
+        <message>
             <source>Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou contactez votre support :
 %1</source>
             <translation>Estos archivos del trabajo de impresión no se han podido eliminar de la carpeta de impresión, donde el documento sigue legible sin cifrar; el trabajo no se enviará una segunda vez. Elimínelos o póngase en contacto con su soporte:
@@ -3242,10 +3250,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Réessayer</source>
             <translation>Reintentar</translation>
-        </message>
-        <message>
-            <source>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
-            <translation>Estos archivos también se enviaron desde otra ventana del programa, y aún no se sabe si el servidor VornFiles recibió esa transferencia. «Cancelar» le deja en esta pantalla sin enviar nada; «Enviar de todos modos» los envía también desde esta, y los destinatarios podrían recibirlos dos veces.</translation>
         </message>
         <message>
             <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>

@@ -1,5 +1,6 @@
 #include "vornpendingdeclaration.h"
 
+#include "vornrunmark.h"
 #include "vornsafefolder.h"
 
 #include <QByteArray>
@@ -124,6 +125,30 @@ VornHold openOwnFile(int a_nWorking, const QByteArray& a_oName, int a_nFlags)
         && (::fstat(oOpen.descriptor(), &oInfo) != 0 || !S_ISREG(oInfo.st_mode) || oInfo.st_uid != ::geteuid()))
         oOpen.release();
     return oOpen;
+}
+
+// Whether the window's file a_oName is left by a window whose run ended: no
+// run holds its lock, and the run its first line names (VornRunMark) is
+// known to have ended; a file of an earlier version names none, and goes
+// only when its lock is free. Such a file is removed.
+bool removeIfEnded(int a_nWorking, const QByteArray& a_oName)
+{
+    VornHold oLeft = openOwnFile(a_nWorking, a_oName, O_RDWR);
+    if (!oLeft.holds())
+        return false;
+    const VornHold::Claim eClaim = VornHold::claim(oLeft.descriptor());
+    if (eClaim == VornHold::Claim::Held)
+        return false;
+    QByteArray oText(int(kMaxWindowBytes), Qt::Uninitialized);
+    const ssize_t nRead = ::pread(oLeft.descriptor(), oText.data(), size_t(oText.size()), 0);
+    oText.truncate(nRead > 0 ? int(nRead) : 0);
+    VornRunMark oRun;
+    const bool bFree = eClaim == VornHold::Claim::Taken;
+    const bool bEnded =
+        VornRunMark::findIn(oText, oRun) ? oRun.fate(bFree) == VornRunMark::Fate::Ended : bFree;
+    if (bEnded)
+        oLeft.forget(a_nWorking, a_oName);
+    return bEnded;
 }
 
 // Writes a_oText as the record a_sBaseName (see write).
@@ -290,6 +315,14 @@ VornHold::Claim holdWindow(int a_nWorking, const QString& a_sIdentity, const QSt
     if (a_nWorking < 0)
         return VornHold::Claim::Unsure;
     const QByteArray oName = QFile::encodeName(a_sBaseName + QLatin1String(kWindowSuffix));
+    // The file names the window's run from the moment it has its name (made
+    // whole under another name first): what finds it free of any lock looks
+    // at that run.
+    const QByteArray oNew = oName + ".new";
+    ::unlinkat(a_nWorking, oNew.constData(), 0);
+    if (VornSafeFolder::writeNewFile(a_nWorking, oNew, VornRunMark::own().toText())
+        && ::renameat(a_nWorking, oNew.constData(), a_nWorking, oName.constData()) != 0)
+        ::unlinkat(a_nWorking, oNew.constData(), 0);
     const VornHold::Claim eClaim = VornHold::holdNamed(a_nWorking, oName, a_rHold);
     // Where the file system refuses the lock, the window is told all the
     // same through the file it keeps open.
@@ -297,12 +330,9 @@ VornHold::Claim holdWindow(int a_nWorking, const QString& a_sIdentity, const QSt
         a_rHold = openOwnFile(a_nWorking, oName, O_RDWR);
     // A window whose run ended without removing its file (a SIGKILL, a power
     // cut) is told nothing more.
-    for (const QString& sWindow : windowsOf(a_nWorking, a_sIdentity)) {
-        const QByteArray oWindow = QFile::encodeName(sWindow);
-        VornHold oLeft = openOwnFile(a_nWorking, oWindow, O_WRONLY);
-        if (oLeft.holds() && VornHold::claim(oLeft.descriptor()) == VornHold::Claim::Taken)
-            oLeft.forget(a_nWorking, oWindow);
-    }
+    for (const QString& sWindow : windowsOf(a_nWorking, a_sIdentity))
+        if (QFile::encodeName(sWindow) != oName)
+            removeIfEnded(a_nWorking, QFile::encodeName(sWindow));
     return eClaim;
 }
 
@@ -316,7 +346,8 @@ void tellWindows(int a_nWorking, const QString& a_sIdentity, const QString& a_sB
     const QString sOwn = a_sBaseName + QLatin1String(kWindowSuffix);
     const QByteArray oLine = QByteArray::number(a_nWhen) + '\n';
     for (const QString& sWindow : windowsOf(a_nWorking, a_sIdentity)) {
-        if (sWindow == sOwn)
+        // A window whose run has ended is told nothing: its file goes.
+        if (sWindow == sOwn || removeIfEnded(a_nWorking, QFile::encodeName(sWindow)))
             continue;
         // One write of one short line at the end: a window reading meanwhile
         // finds it whole or not at all.

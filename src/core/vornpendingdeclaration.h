@@ -40,7 +40,10 @@ namespace kestrane {
 // once that leaves. And each window of a transfer's files keeps
 // "<base>.open" while it is open (holdWindow): a run whose sending of the
 // same files is taken writes when into every other window's (tellWindows),
-// so that a window opened before learns it at ENVOYER (sentSince).
+// so that a window opened before learns it at ENVOYER (sentSince). That file
+// names its window's run on its first line (VornRunMark); a window whose run
+// has ended (no lock held, and that run known to have ended) is told nothing,
+// and its file goes.
 namespace VornPendingDeclaration {
 
 // What lies under a record's name.
@@ -130,16 +133,17 @@ void remove(int a_nWorking, const QString& a_sBaseName);
 void forget(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold);
 
 // The file "<a_sBaseName>.open" of a window of the files a_sIdentity names,
-// held by a_rHold (VornHold::holdNamed; where the lock is refused, kept open
-// without one) with what it found; the files of windows of the same files
-// that no run holds any longer go.
+// naming this run, held by a_rHold (VornHold::holdNamed; where the lock is
+// refused, kept open without one) with what it found; the files of windows
+// of the same files whose runs have ended go.
 VornHold::Claim holdWindow(int a_nWorking, const QString& a_sIdentity, const QString& a_sBaseName,
                            VornHold& a_rHold);
 // Removes the window's file while its name is still the one held, and lets
 // it go.
 void leaveWindow(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold);
 // Tells every other window of the files a_sIdentity names (all but
-// a_sBaseName's) that they were sent at a_nWhen (seconds since the epoch).
+// a_sBaseName's) that they were sent at a_nWhen (seconds since the epoch);
+// the files of windows whose runs have ended go instead.
 void tellWindows(int a_nWorking, const QString& a_sIdentity, const QString& a_sBaseName, qint64 a_nWhen);
 // What the window held by a_oWindow was told after the byte a_nFrom of its
 // file.

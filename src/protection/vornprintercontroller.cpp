@@ -74,8 +74,14 @@ VornPrinterController::VornPrinterController(std::shared_ptr<VornSpoolFolder> a_
     connect(this, &VornController::documentChangedElsewhere, this,
             &VornPrinterController::documentChangedElsewhereSlot);
     connect(this, &VornPrinterController::saveLocalDone, this, &VornPrinterController::saveLocalDoneSlot);
-    // A failed local copy is offered for a retry like the other failures of the sending.
-    connect(this, &VornPrinterController::saveLocalError, this, &VornPrinterController::vornFinalizationError);
+    // A failed local copy is offered for a retry like the other failures of
+    // the sending. The copy is what the job was for: until it is saved, a
+    // close gives the job back (whatever became of the work folder, the next
+    // start converts it again) instead of removing it.
+    connect(this, &VornPrinterController::saveLocalError, this, [this](const QString& a_sError) {
+        m_bKeepJob = true;
+        emit vornFinalizationError(a_sError + QLatin1Char('\n') + VornPrintJobLaunch::jobKeptText());
+    });
 }
 
 void VornPrinterController::readJob(const QString& a_sJobName)
@@ -809,6 +815,9 @@ QString VornPrinterController::quitQuestion(bool* a_pbKept) const
         return tr("Le serveur VornFiles a peut-être reçu votre document. Si vous quittez maintenant, la tâche "
                   "d'impression est conservée et le serveur sera interrogé au prochain lancement, avant tout nouvel "
                   "envoi. Voulez-vous quitter ?");
+    if (m_bKeepJob)
+        return tr("Si vous quittez maintenant, le document ne sera pas envoyé ; la tâche d'impression est conservée et "
+                  "sera reprise au prochain lancement. Voulez-vous quitter ?");
     if (m_pOutputsScreen && m_pOutputsScreen->isSending())
         return tr("L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document "
                   "ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?");

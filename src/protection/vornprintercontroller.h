@@ -175,8 +175,9 @@ public:
     // retry after a failed conversion converts again); the content password's
     // material is made (once per sending, kept for the retries).
     bool m_bSendingStarted = false;
-    // The last conversion failed for want of a usable work folder: closing
-    // gives the job back instead of removing it.
+    // The last conversion failed for want of a usable work folder, or the
+    // local copy could not be saved: closing gives the job back instead of
+    // removing it.
     bool m_bKeepJob = false;
     // The files that a close could not remove were named once to the user.
     bool m_bFilesLeftTold = false;

@@ -16,6 +16,7 @@
 //     4 upload: sendVornFile (pool) --nextChunk--> sendVornFile ... --uploadDone--> 5
 //              --uploadError--> step 3 again (a retry uploads from the first chunk)
 //       local copy: saveLocal (pool) --saveLocalDone--> 5 | --saveLocalError--> retry dialog, stays 4
+//                   (until a copy is saved, a close gives the job back)
 //     5 declaration (pool): the content name kept beside the job's lock first;
 //       a new version of a stored document reads it again first (declareOnce)
 //         ---- changed meanwhile --> nothing declared; the steps show what the
@@ -337,6 +338,8 @@ void VornPrinterController::saveLocal()
 
 void VornPrinterController::saveLocalDoneSlot()
 {
+    // The copy is saved: once declared, the job has done what it was for.
+    m_bKeepJob = false;
     emit vornConversionStep(document().bSendMail ? tr("Envoi d'un e-mail à vos destinataires")
                                         : tr("Mise à jour des informations pour le nouveau contenu"));
     ++m_nFinalizationStep;

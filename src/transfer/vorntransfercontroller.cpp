@@ -62,7 +62,7 @@ VornTransferController::~VornTransferController()
     // is unknown stays for the next start.
     giveUpClaim();
     m_oPendingHold.release();
-    VornPendingDeclaration::leaveWindow(m_nPendingFolder, m_sRecordBase, m_oWindowHold);
+    leaveWindowFile();
     m_oSettlingHold.release();
     m_lTakenOver.clear();
     if (m_nPendingFolder >= 0)
@@ -193,8 +193,14 @@ void VornTransferController::validateEnlistment(const VornEnlistmentContactList&
 {
     document().lContacts = a_roEnlistment;
     document().sMailNote = a_rsMailNote;
+    // Records of the files met at an earlier ENVOYER are being settled: the
+    // sending goes on once they are.
+    if (m_bSendAfterSettling)
+        return;
     // Another window may have sent the same files since this one looked.
     if (!mayBeSentHere()) {
+        if (m_bSendAfterSettling)
+            return;
         // The recipients screen again, as the user left it.
         releaseScreen(m_pEnlistmentScreen);
         showEnlistment();

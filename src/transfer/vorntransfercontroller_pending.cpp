@@ -26,6 +26,8 @@
 //   (what was sent over is removed once this run's sending is taken)
 //   ENVOYER --the files sent from another window since this one looked, or a record of them
 //            this window was not told of--> said; Annuler (the recipients screen again) | send anyway
+//           --a declaration of them whose run ended (or whose lock is refused)--> each such record
+//            settled as at a start (above) --> ENVOYER again
 //           --> the run's claim
 #include "transfer/vorntransfercontroller.h"
 
@@ -40,6 +42,9 @@
 
 #include <QDateTime>
 #include <QLocale>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 
 namespace kestrane {
@@ -145,12 +150,35 @@ void VornTransferController::watchFiles()
     // Files changed since the last walk are other files: what this window
     // was told of the earlier ones goes with its file.
     if (!m_sRecordBase.startsWith(m_sFilesIdentity + QLatin1Char('.'))) {
-        VornPendingDeclaration::leaveWindow(m_nPendingFolder, m_sRecordBase, m_oWindowHold);
+        leaveWindowFile();
         m_nSentRead = 0;
     }
     ensureRunBase();
-    if (!m_oWindowHold.holds())
-        VornPendingDeclaration::holdWindow(m_nPendingFolder, m_sFilesIdentity, m_sRecordBase, m_oWindowHold);
+    if (m_oWindowHold.holds() || m_nPendingFolder < 0)
+        return;
+    VornPendingDeclaration::holdWindow(m_nPendingFolder, m_sFilesIdentity, m_sRecordBase, m_oWindowHold);
+    // The folder is held for the file's sake (the build opens its own again):
+    // an ending by a signal removes the file through it.
+    if (m_oWindowHold.holds() && m_nWindowFolder < 0) {
+        m_nWindowFolder = ::fcntl(m_nPendingFolder, F_DUPFD_CLOEXEC, 0);
+        if (m_nWindowFolder >= 0) {
+            m_sWindowFile = VornWorkFiles::pathThrough(m_nWindowFolder) + QLatin1Char('/') + m_sRecordBase
+                            + QLatin1String(".open");
+            VornWorkFiles::add(m_sWindowFile);
+        }
+    }
+}
+
+void VornTransferController::leaveWindowFile()
+{
+    if (!m_sWindowFile.isEmpty())
+        VornWorkFiles::forget(m_sWindowFile);
+    m_sWindowFile.clear();
+    VornPendingDeclaration::leaveWindow(m_nWindowFolder >= 0 ? m_nWindowFolder : m_nPendingFolder, m_sRecordBase,
+                                        m_oWindowHold);
+    if (m_nWindowFolder >= 0)
+        ::close(m_nWindowFolder);
+    m_nWindowFolder = -1;
 }
 
 QString VornTransferController::recordNotWrittenText()
@@ -246,14 +274,6 @@ QString VornTransferController::unsureRecordText(const QString& a_sFile, UnsureR
                  "relancez le transfert. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient "
                  "les recevoir deux fois.");
     return sText.arg(KSOutsideText::isolatedPath(a_sFile));
-}
-
-QString VornTransferController::sentFromAnotherWindowText()
-{
-    return tr("Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si "
-              "le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; "
-              "« Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir "
-              "deux fois.");
 }
 
 int VornTransferController::choose(const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn)
@@ -355,6 +375,12 @@ void VornTransferController::settleNextRecord()
         });
         return;
     }
+    // Settled at ENVOYER: the sending goes on, as the user left it.
+    if (m_bSendAfterSettling) {
+        m_bSendAfterSettling = false;
+        validateEnlistment(document().lContacts, document().sMailNote);
+        return;
+    }
     showFirstScreen();
 }
 
@@ -423,6 +449,7 @@ bool VornTransferController::mayBeSentHere()
             return false;
         m_nSentRead = oSent.end;
     }
+    QStringList lToSettle;
     for (const QString& sBase : VornPendingDeclaration::recordsOf(m_nPendingFolder, m_sFilesIdentity)) {
         if (knowsRecord(sBase))
             continue;
@@ -433,11 +460,15 @@ bool VornTransferController::mayBeSentHere()
         VornPendingDeclaration::Finding oFinding =
             VornPendingDeclaration::read(m_nPendingFolder, sBase, VornPendingDeclaration::Take::Hold);
         const Found eFound = oFinding.found;
+        // A declaration whose run ended before its outcome was known (or
+        // whose lock is refused): the service is asked, as a new run asks.
+        if ((eFound == Found::Record || eFound == Found::Unsure) && !oFinding.claim) {
+            lToSettle << sBase;
+            continue;
+        }
         QString sText;
         if (eFound == Found::Held || (eFound == Found::Unsure && oFinding.claim))
             sText = beingSentElsewhereText();
-        else if ((eFound == Found::Record || eFound == Found::Unsure) && !oFinding.claim)
-            sText = sentFromAnotherWindowText();
         else if (eFound == Found::Record)
             VornPendingDeclaration::forget(m_nPendingFolder, sBase, oFinding.hold);
         if (sText.isEmpty())
@@ -446,7 +477,13 @@ bool VornTransferController::mayBeSentHere()
             return false;
         m_lToldRecords.insert(sBase);
     }
-    return true;
+    if (lToSettle.isEmpty())
+        return true;
+    // The road of a start, from the first of them; ENVOYER goes on at its end.
+    m_lToSettle = lToSettle;
+    m_bSendAfterSettling = true;
+    settleNextRecord();
+    return false;
 }
 
 } // namespace kestrane

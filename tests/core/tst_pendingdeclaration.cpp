@@ -5,6 +5,7 @@
 // found held by every other, on NFS too, and goes only with the file that
 // run holds; where no lock can be taken, who holds it cannot be told.
 #include "core/vornpendingdeclaration.h"
+#include "core/vornrunmark.h"
 
 #include "common/nfslocks.h"
 #include "common/testsupport.h"
@@ -16,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kestrane;
@@ -275,12 +277,13 @@ private slots:
         QVERIFY(!VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).claim);
     }
 
-    // Each window of the same files keeps a file of its own: a sending taken
-    // from one is told (when) to every other, which reads it once, and not
-    // to itself; what it had read before is not told again; so too where
-    // the file system refuses every lock. A window whose run ended without
-    // removing its file is let go by the next window that opens (where no
-    // lock tells whether a run still has it, it stays).
+    // Each window of the same files keeps a file of its own, which names its
+    // run: a sending taken from one is told (when) to every other, which
+    // reads it once, and not to itself; what it had read before is not told
+    // again; so too where the file system refuses every lock. A window whose
+    // run ended without removing its file is let go by the next window that
+    // opens, where no lock tells as well: its file names a run that ended. A
+    // file free of any lock whose run lives stays.
     void windowsToldOfASending_data()
     {
         QTest::addColumn<vorntest::LockMode>("mode");
@@ -320,16 +323,28 @@ private slots:
         QCOMPARE(VornPendingDeclaration::sentSince(oSecond, oSent.end).when, qint64(0));
         VornPendingDeclaration::tellWindows(m_nFolder, sFiles, sFirst, 1767229200);
         QCOMPARE(VornPendingDeclaration::sentSince(oSecond, oSent.end).when, qint64(1767229200));
-        QCOMPARE(vorntest::readFile(m_oFolder.filePath(sSecond + ".open")), QByteArray("1767225600\n1767229200\n"));
+        QCOMPARE(vorntest::readFile(m_oFolder.filePath(sSecond + ".open")),
+                 VornRunMark::own().toText() + "1767225600\n1767229200\n");
 
-        // The first's run ends without a word: its file goes with the next
-        // window; the second leaves, its file with it.
+        // The first lets its file go while its run lives: the file stays.
         oFirst.release();
         VornHold oThird;
         QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, VornPendingDeclaration::runBaseOf(sFiles),
                                                     oThird),
                  eTaken);
-        QCOMPARE(QFile::exists(m_oFolder.filePath(sFirst + ".open")), mode != vorntest::LockMode::Local);
+        QVERIFY(QFile::exists(m_oFolder.filePath(sFirst + ".open")));
+        // Its run ends without a word: its file goes with the next window;
+        // the second leaves, its file with it.
+        const pid_t nEnded = ::fork();
+        if (nEnded == 0)
+            ::_exit(0);
+        ::waitpid(nEnded, nullptr, 0);
+        QVERIFY(vorntest::writeFile(m_oFolder.filePath(sFirst + ".open"), VornRunMark::ofProcess(nEnded, -1).toText()));
+        VornHold oFourth;
+        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, VornPendingDeclaration::runBaseOf(sFiles),
+                                                    oFourth),
+                 eTaken);
+        QVERIFY(!QFile::exists(m_oFolder.filePath(sFirst + ".open")));
         QVERIFY(QFile::exists(m_oFolder.filePath(sSecond + ".open")));
         VornPendingDeclaration::leaveWindow(m_nFolder, sSecond, oSecond);
         QVERIFY(!oSecond.holds());

@@ -1519,7 +1519,8 @@ private slots:
                 const QStringList lWindows = oFolder.entryList({sIdentity + ".*.open"}, QDir::Files);
                 QCOMPARE(lWindows.size(), 1);
                 const QByteArray oTold = vorntest::readFile(oFolder.filePath(lWindows.first()));
-                const qint64 nWhen = oTold.trimmed().toLongLong();
+                // Its last line (the first names the window's run).
+                const qint64 nWhen = oTold.trimmed().split('\n').last().toLongLong();
                 QVERIFY2(nWhen >= nBefore && nWhen <= nAfter, oTold.constData());
                 QCOMPARE(sRead, VornTransferController::sentFromAnotherWindowOnText(QDateTime::fromSecsSinceEpoch(nWhen)));
             } else {
