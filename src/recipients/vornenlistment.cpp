@@ -1156,6 +1156,15 @@ void VornEnlistment::focusAddressField()
     widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
 }
 
+void VornEnlistment::takeBackSubmission()
+{
+    m_bSubmitted = false;
+    setEnabled(true);
+    // Back to ENVOYER, where the holder kept the focus for it: never on
+    // through the screen's first field.
+    KSBusyFocus::release(this, widget(ValidateButton));
+}
+
 bool VornEnlistment::takeSubmission()
 {
     if (m_bSubmitted)

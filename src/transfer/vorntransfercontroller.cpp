@@ -195,9 +195,10 @@ void VornTransferController::validateEnlistment(const VornEnlistmentContactList&
     document().sMailNote = a_rsMailNote;
     // Another window may have sent the same files since this one looked.
     if (!mayBeSentHere()) {
-        // The recipients screen again, as the user left it.
-        releaseScreen(m_pEnlistmentScreen);
-        showEnlistment();
+        // The recipients screen again, as the user left it, the focus back
+        // on ENVOYER.
+        if (m_pEnlistmentScreen)
+            m_pEnlistmentScreen->takeBackSubmission();
         return;
     }
     // The files are this run's from here on: another window's ENVOYER asks.
