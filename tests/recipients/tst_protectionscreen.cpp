@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTranslator>
 #include <QUrlQuery>
@@ -544,6 +545,33 @@ private slots:
         QCOMPARE(lHeard, (QStringList{chosen + " chosen", chosen + " chosen"}));
         QVERIFY(!pObject->text(QAccessible::Description).isEmpty());
         QVERIFY(!pObject->text(QAccessible::Description).contains(" sur "));
+    }
+
+    // The introduction's last line ends on its language's own colon: French
+    // sets it off with a space, English and Spanish do not.
+    void introductionEndsOnTheLanguagesColon_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("French") << "" << QString::fromUtf8("(par ordre décroissant de sécurité) :");
+        QTest::newRow("English") << "en" << "(from the most to the least secure):";
+        QTest::newRow("Spanish") << "es" << "(de mayor a menor seguridad):";
+    }
+
+    void introductionEndsOnTheLanguagesColon()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, end);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto untranslate = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        build("2.3", QByteArray());
+        QTextDocument oText;
+        oText.setHtml(child<QLabel>(m_pScreen.get(), "descLabel")->text());
+        const QString sShown = oText.toPlainText().simplified();
+        QVERIFY2(sShown.endsWith(end), qPrintable(sShown));
+        if (!language.isEmpty())
+            QVERIFY2(!sShown.contains(" :"), qPrintable(sShown));
     }
 
     void clickingALabelChoosesItsMode()
