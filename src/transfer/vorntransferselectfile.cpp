@@ -78,6 +78,9 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
         pInfo->m_nPopupWidth = int(KSUtilities::adjustSizeForCurrentDPI(320));
         KSTabStop::add(pInfo);
     }
+    // Its mark stands left of the others, after a shorter box: the bubble
+    // opens rightwards, whole within the panel.
+    m_pUi->sendMailIfLocalInfo->m_nHorizontal = 0;
 
     m_pUi->saveLocal->setChecked(m_oController.document().bSaveLocal);
     m_pUi->sendMailIfLocal->setVisible(m_oController.document().bSaveLocal);
