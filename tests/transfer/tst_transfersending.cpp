@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -1416,8 +1417,12 @@ private slots:
         QWidget* pRecipients = nullptr;
         QString sRead;
         QString sAnswers;
-        vorntest::AccessibleEvents oEvents;
-        pressSend(oSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers, &oEvents);
+        // A reader's record only where nothing is sent: it slows a sending.
+        std::optional<vorntest::AccessibleEvents> oEvents;
+        if (!sendAnyway)
+            oEvents.emplace();
+        pressSend(oSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers,
+                  oEvents ? &*oEvents : nullptr);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(sRead, VornTransferController::beingSentElsewhereText());
@@ -1437,7 +1442,7 @@ private slots:
             // From ENVOYER, a reader heard the wait for the keys, then the
             // question, then ENVOYER again: never the address field.
             QVERIFY(vorntest::handlePostedEvents());
-            QCOMPARE(oEvents.focusedBut({"yesBtn", "noBtn"}).join(" | "),
+            QCOMPARE(oEvents->focusedBut({"yesBtn", "noBtn"}).join(" | "),
                      "ksBusyFocus: " + VornController::recipientKeysWait() + " | validateButton: ENVOYER");
             QCOMPARE(oSecond.document().lContacts.size(), 1);
             QCOMPARE(oSecond.document().lContacts.first()->m_lChildren.size(), 1);
@@ -1533,8 +1538,12 @@ private slots:
             QWidget* pRecipients = nullptr;
             QString sRead;
             QString sAnswers;
-            vorntest::AccessibleEvents oEvents;
-            pressSend(*pSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers, &oEvents);
+            // A reader's record only where nothing is sent: it slows a sending.
+            std::optional<vorntest::AccessibleEvents> oEvents;
+            if (!sendAnyway)
+                oEvents.emplace();
+            pressSend(*pSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers,
+                      oEvents ? &*oEvents : nullptr);
             if (QTest::currentTestFailed())
                 return;
             if (!firstSent) {
@@ -1563,7 +1572,7 @@ private slots:
                 QVERIFY(!pSecond->m_pOutputScreen);
                 // Neither window's other controls were heard on the way.
                 QVERIFY(vorntest::handlePostedEvents());
-                QCOMPARE(oEvents.focusedBut({"yesBtn", "noBtn"}).join(" | "),
+                QCOMPARE(oEvents->focusedBut({"yesBtn", "noBtn"}).join(" | "),
                          "ksBusyFocus: " + VornController::recipientKeysWait() + " | validateButton: ENVOYER");
             }
         }
