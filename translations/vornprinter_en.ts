@@ -1194,8 +1194,8 @@ It stays in effect until the program is closed. Check this file and the free spa
             <translation>Note that the ownership of a content cannot be transferred to a user without a VornPass account, nor can such a user be allowed to share the content with others.</translation>
         </message>
         <message>
-            <source>Vos choix sont les suivants (</source>
-            <translation>Your choices are (</translation>
+            <source>Vos choix sont les suivants (%1) :</source>
+            <translation>Your choices are (%1):</translation>
         </message>
         <message>
             <source>par ordre décroissant de sécurité</source>
@@ -2568,6 +2568,14 @@ Please check this file or contact your support.</translation>
             <source>Confirmer</source>
             <translation>Confirm</translation>
         </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : aucun document sur %2. Effacez le filtre pour voir toute la liste.</source>
+            <translation>List filtered on “%1”: no document of %2. Clear the filter to see the whole list.</translation>
+        </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : %2 document(s) sur %3. Effacez le filtre pour voir toute la liste.</source>
+            <translation>List filtered on “%1”: %2 document(s) of %3. Clear the filter to see the whole list.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
@@ -2755,6 +2763,10 @@ Please correct the address.</translation>
         <message>
             <source>Personnaliser : %1 (%2)</source>
             <translation>Customise: %1 (%2)</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation>With this option the VornFiles server lets your recipients know of this sharing by e-mail. The content itself is still not sent to them: you will have to give it to them by your own means.</translation>
         </message>
     </context>
     <context>
@@ -3442,6 +3454,10 @@ Please try again or contact your support.</translation>
         <message>
             <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
             <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation>With this option the VornFiles server lets your recipients know of this sharing by e-mail. The content itself is still not sent to them: you will have to give it to them by your own means.</translation>
         </message>
     </context>
     <context>

@@ -1194,8 +1194,8 @@ Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el es
             <translation>Tenga en cuenta que no es posible transferir la propiedad de un contenido a un usuario sin cuenta VornPass, ni autorizarle a compartir él mismo este contenido con otros.</translation>
         </message>
         <message>
-            <source>Vos choix sont les suivants (</source>
-            <translation>Sus opciones son (</translation>
+            <source>Vos choix sont les suivants (%1) :</source>
+            <translation>Sus opciones son (%1):</translation>
         </message>
         <message>
             <source>par ordre décroissant de sécurité</source>
@@ -2568,6 +2568,14 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
             <source>Confirmer</source>
             <translation>Confirmar</translation>
         </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : aucun document sur %2. Effacez le filtre pour voir toute la liste.</source>
+            <translation>Lista filtrada por «%1»: ningún documento de %2. Borre el filtro para ver la lista completa.</translation>
+        </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : %2 document(s) sur %3. Effacez le filtre pour voir toute la liste.</source>
+            <translation>Lista filtrada por «%1»: %2 documento(s) de %3. Borre el filtro para ver la lista completa.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
@@ -2755,6 +2763,10 @@ Corrija la dirección.</translation>
         <message>
             <source>Personnaliser : %1 (%2)</source>
             <translation>Personalizar: %1 (%2)</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation>Con esta opción el servidor VornFiles avisa a sus destinatarios de este envío por correo electrónico. El contenido en sí no se les envía: tendrá que hacérselo llegar por sus propios medios.</translation>
         </message>
     </context>
     <context>
@@ -3442,6 +3454,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
             <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation>Con esta opción el servidor VornFiles avisa a sus destinatarios de este envío por correo electrónico. El contenido en sí no se les envía: tendrá que hacérselo llegar por sus propios medios.</translation>
         </message>
     </context>
     <context>

@@ -1194,7 +1194,7 @@ Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la 
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Vos choix sont les suivants (</source>
+            <source>Vos choix sont les suivants (%1) :</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -2559,6 +2559,14 @@ Vérifiez ce fichier ou contactez votre support.</translation>
             <source>Confirmer</source>
             <translation>Confirmer</translation>
         </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : aucun document sur %2. Effacez le filtre pour voir toute la liste.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : %2 document(s) sur %3. Effacez le filtre pour voir toute la liste.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
@@ -2746,6 +2754,10 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>Personnaliser : %1 (%2)</source>
             <translation>Personnaliser : %1 (%2)</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -3424,6 +3436,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
             <translation>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>

@@ -164,8 +164,10 @@ void VornAlternateSecurity::writeTexts()
                      "disposant pas de compte VornPass, ni de l'autoriser à partager lui même ce contenu à d'autres.")
                       .toHtmlEscaped() +
                   QStringLiteral("</i>")) +
-        paragraph(tr("Vos choix sont les suivants (").toHtmlEscaped() + bold(tr("par ordre décroissant de sécurité")) +
-                  QStringLiteral(") :")));
+        // The colon is the language's own: French sets it off with a space.
+        paragraph(tr("Vos choix sont les suivants (%1) :")
+                      .toHtmlEscaped()
+                      .arg(bold(tr("par ordre décroissant de sécurité")))));
     m_pUi->protectVPPassLabel->setText(
         paragraph(bold(tr("Protéger par compte VornPass + mot de passe :")) +
                   tr(" les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder "
@@ -279,7 +281,10 @@ void VornAlternateSecurity::setUpKeyboard()
                                            m_pUi->protectLink, m_pUi->passEdit, m_pUi->generatePass,
                                            m_pUi->passInfo, m_pUi->copyPassword, m_pUi->mailPassword,
                                            m_pUi->hidePassword, m_pUi->showRecipients, m_pUi->validate});
-
+    // Tab enters the modes on the chosen one, whatever chose it (a reader's
+    // own action moves no focus); each mode keeps its explanation as its
+    // description.
+    KSTabStop::radioGroup(m_pUi->modesGroup, false);
 }
 
 void VornAlternateSecurity::offerModes()

@@ -199,11 +199,13 @@ void VornTransferController::validateEnlistment(const VornEnlistmentContactList&
         return;
     // Another window may have sent the same files since this one looked.
     if (!mayBeSentHere()) {
+        // The records met are being settled: ENVOYER goes on at the end.
         if (m_bSendAfterSettling)
             return;
-        // The recipients screen again, as the user left it.
-        releaseScreen(m_pEnlistmentScreen);
-        showEnlistment();
+        // The recipients screen again, as the user left it, the focus back
+        // on ENVOYER.
+        if (m_pEnlistmentScreen)
+            m_pEnlistmentScreen->takeBackSubmission();
         return;
     }
     // The files are this run's from here on: another window's ENVOYER asks.

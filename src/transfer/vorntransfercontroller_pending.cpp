@@ -35,7 +35,9 @@
 #include "core/vornpendingdeclaration.h"
 #include "core/vorntasks.h"
 #include "core/vornworkfiles.h"
+#include "recipients/vorntransferenlistment.h"
 #include "webservice/vornservices_declarationcheck.h"
+#include "widgets/ksfocusreturn.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/vornstoragenotices.h"
@@ -46,8 +48,41 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
+
 
 namespace kestrane {
+
+namespace {
+
+// A question before sending whose "Annuler" (its yes) hands the recipients
+// screen back to the user while the question still stands: the focus is
+// back on ENVOYER before the window can take the keyboard back, which a
+// window manager may give it the moment the question hides.
+class SendingQuestion : public KSMessageBoxYN
+{
+public:
+    SendingQuestion(const QString& a_sText, QWidget* a_pParent, std::function<void()> a_fCancelled)
+        : KSMessageBoxYN(a_sText, VornTransferController::tr("Annuler"),
+                         VornTransferController::tr("Envoyer quand même"), a_pParent)
+        , m_fCancelled(std::move(a_fCancelled))
+    {
+        setAnswerOnlyByButtons();
+        KSFocusReturn::returnAfterAnswer(this);
+    }
+
+    void done(int a_nResult) override
+    {
+        if (a_nResult == QDialog::Accepted && m_fCancelled)
+            m_fCancelled();
+        KSMessageBoxYN::done(a_nResult);
+    }
+
+private:
+    const std::function<void()> m_fCancelled;
+};
+
+} // namespace
 
 QString VornTransferController::pendingFolder()
 {
@@ -438,9 +473,16 @@ bool VornTransferController::mayBeSentHere()
     if (m_sFilesIdentity.isEmpty())
         return true;
     holdExistingPendingFolder();
-    // Cancelling keeps everything the user chose: Return may press it.
+    // Cancelling keeps everything the user chose: Return may press it. The
+    // keyboard goes back once the answer has put the window's focus where
+    // it goes (ENVOYER again, or the wait of the sending): a reader hears
+    // only where it lands.
     const auto goOn = [this](const QString& a_sText) {
-        return choose(a_sText, {tr("Annuler"), tr("Envoyer quand même")}, 0) == 1;
+        SendingQuestion oQuestion(a_sText, m_pWindow, [this] {
+            if (m_pEnlistmentScreen)
+                m_pEnlistmentScreen->takeBackSubmission();
+        });
+        return oQuestion.exec() == QDialog::Rejected;
     };
     // Sent from another window since this one looked.
     const VornPendingDeclaration::Sent oSent = VornPendingDeclaration::sentSince(m_oWindowHold, m_nSentRead);

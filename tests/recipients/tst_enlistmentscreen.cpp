@@ -1477,6 +1477,39 @@ private slots:
         QCOMPARE(childNames(owner()), QStringList{sPicked});
     }
 
+    // A Return typed with the letter that opens the list (keys that come
+    // together, as a fast typist's or a braille keyboard's do) adds what was
+    // typed and closes the list: the list is not said afterwards, nor cut by
+    // the wait for the address.
+    void suggestionsClosedByReturnAreNotSaid()
+    {
+        QTest::keyClicks(edit(), "dupon");
+        QCompleter* pCompleter = edit()->completer();
+        QTRY_VERIFY_WITH_TIMEOUT(pCompleter->popup()->isVisible(), 10000);
+        QTest::keyClick(pCompleter->popup(), Qt::Key_Escape);
+        QTRY_VERIFY(!pCompleter->popup()->isVisible());
+        QVERIFY(vorntest::handlePostedEvents());
+        // What the look-up may say of a name that brings nobody is read.
+        auto pNotice = whenShown<KSMessageBox>(
+            [](KSMessageBox* a_pBox) {
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            },
+            kLookUpMs);
+        vorntest::AccessibleEvents oEvents;
+        // The letter opens the list again; Return comes before the program
+        // is back in its event loop.
+        QTest::keyClick(edit(), 't');
+        QVERIFY(pCompleter->popup()->isVisible());
+        // The open list takes the keys first, as the keyboard gives them.
+        QTest::keyClick(pCompleter->popup(), Qt::Key_Return);
+        QVERIFY(!pCompleter->popup()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(edit()->isEnabled(), kLookUpMs);
+        QVERIFY(vorntest::handlePostedEvents());
+        for (const QString& sHeard : oEvents.announcementsHeard())
+            QVERIFY2(!sHeard.contains("suggestion"), qPrintable(sHeard));
+        QCOMPARE(oEvents.speechCut(), QString());
+    }
+
     // Two groups of one name, in the personal and the team directories: the
     // suggestion picked, with the mouse or with the keys, names its
     // directory, and that group is looked up without the question of which

@@ -24,7 +24,9 @@
 #include "widgets/ksoutsidetext.h"
 #include "widgets/vornstoragenotices.h"
 
+#include "common/accessibleevents.h"
 #include "common/controllerprobe.h"
+#include "common/eagerwindowmanager.h"
 #include "common/localservice.h"
 #include "common/nfslocks.h"
 #include "common/servicefront.h"
@@ -51,6 +53,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -538,8 +541,9 @@ private:
     // recipients screen (a_rpRecipients), and the question it asks, if any,
     // answered with the button a_pAnswer: what it said, and its answers with
     // the one Return presses (a_rsAnswers).
+    // a_pEvents: a reader's record, started afresh as ENVOYER is pressed.
     void pressSend(VornTransferController& a_oRun, const char* a_pAnswer, QWidget*& a_rpRecipients,
-                   QString& a_rsRead, QString& a_rsAnswers)
+                   QString& a_rsRead, QString& a_rsAnswers, vorntest::AccessibleEvents* a_pEvents = nullptr)
     {
         chooseRecipients(a_oRun);
         a_oRun.setFilename(a_oRun.document().sTitle);
@@ -549,15 +553,28 @@ private:
         QVERIFY(pSend);
         QTRY_VERIFY_WITH_TIMEOUT(pSend->isEnabled() && pSend->isVisible(), 30000);
         bool bAsked = false;
+        vorntest::EagerWindowManager oWindowManager(a_oRun.window());
         auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+            a_pBox->installEventFilter(&oWindowManager);
             a_rsRead = a_pBox->findChild<QLabel*>("message")->text();
             auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
             auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
             a_rsAnswers = pYes->text() + "|" + pNo->text() + ", Return: " + (pYes->isDefault() ? pYes->text() : QString());
             bAsked = true;
-            QTest::mouseClick(a_pBox->findChild<QPushButton*>(a_pAnswer), Qt::LeftButton);
+            // The answer where Return stands is given with it, once the
+            // question has the keyboard, as a user does.
+            auto* pAnswer = a_pBox->findChild<QPushButton*>(a_pAnswer);
+            QTRY_VERIFY(a_pBox->isActiveWindow());
+            if (pAnswer->isDefault())
+                QTest::keyClick(a_pBox->focusWidget() ? a_pBox->focusWidget() : a_pBox, Qt::Key_Return);
+            else
+                QTest::mouseClick(pAnswer, Qt::LeftButton);
         });
-        QTest::mouseClick(pSend, Qt::LeftButton);
+        // From the keys, as the user reached it with Tab.
+        pSend->setFocus(Qt::TabFocusReason);
+        if (a_pEvents)
+            a_pEvents->clear();
+        QTest::keyClick(pSend, Qt::Key_Return);
         // Asked, or on the way: the recipients screen gone.
         QTRY_VERIFY_WITH_TIMEOUT(bAsked || a_oRun.window()->currentScreen != a_rpRecipients, 30000);
     }
@@ -1400,7 +1417,12 @@ private slots:
         QWidget* pRecipients = nullptr;
         QString sRead;
         QString sAnswers;
-        pressSend(oSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers);
+        // A reader's record only where nothing is sent: it slows a sending.
+        std::optional<vorntest::AccessibleEvents> oEvents;
+        if (!sendAnyway)
+            oEvents.emplace();
+        pressSend(oSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers,
+                  oEvents ? &*oEvents : nullptr);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(sRead, VornTransferController::beingSentElsewhereText());
@@ -1410,10 +1432,18 @@ private slots:
             waitForTasks();
             QCOMPARE(declared(oSecond.document().sContentName).value("declarations").toArray().size(), 1);
         } else {
-            // The recipients screen again, with the recipients chosen.
-            QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(oSecond.window()->currentScreen)
-                        && oSecond.window()->currentScreen != pRecipients);
+            // The recipients screen again, with the recipients chosen, the
+            // keyboard back on ENVOYER.
+            auto* pSend = pRecipients->findChild<QWidget*>("validateButton");
+            QTRY_COMPARE(QApplication::focusWidget(), pSend);
+            QCOMPARE(oSecond.window()->currentScreen, pRecipients);
             QCOMPARE(oSecond.window()->currentScreen, static_cast<QWidget*>(oSecond.m_pEnlistmentScreen));
+            QVERIFY(pSend->isEnabled());
+            // From ENVOYER, a reader heard the wait for the keys, then the
+            // question, then ENVOYER again: never the address field.
+            QVERIFY(vorntest::handlePostedEvents());
+            QCOMPARE(oEvents->focusedBut({"yesBtn", "noBtn"}).join(" | "),
+                     "ksBusyFocus: " + VornController::recipientKeysWait() + " | validateButton: ENVOYER");
             QCOMPARE(oSecond.document().lContacts.size(), 1);
             QCOMPARE(oSecond.document().lContacts.first()->m_lChildren.size(), 1);
             QCOMPARE(oSecond.document().lContacts.first()->m_lChildren.first()->m_sUserName, kReader);
@@ -1508,7 +1538,12 @@ private slots:
             QWidget* pRecipients = nullptr;
             QString sRead;
             QString sAnswers;
-            pressSend(*pSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers);
+            // A reader's record only where nothing is sent: it slows a sending.
+            std::optional<vorntest::AccessibleEvents> oEvents;
+            if (!sendAnyway)
+                oEvents.emplace();
+            pressSend(*pSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers,
+                      oEvents ? &*oEvents : nullptr);
             if (QTest::currentTestFailed())
                 return;
             if (!firstSent) {
@@ -1533,9 +1568,13 @@ private slots:
                 waitForTasks();
                 QCOMPARE(declared(pSecond->document().sContentName).value("declarations").toArray().size(), 1);
             } else {
-                QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(pSecond->window()->currentScreen)
-                            && pSecond->window()->currentScreen != pRecipients);
+                QTRY_COMPARE(QApplication::focusWidget(), pRecipients->findChild<QWidget*>("validateButton"));
+                QCOMPARE(pSecond->window()->currentScreen, pRecipients);
                 QVERIFY(!pSecond->m_pOutputScreen);
+                // Neither window's other controls were heard on the way.
+                QVERIFY(vorntest::handlePostedEvents());
+                QCOMPARE(oEvents->focusedBut({"yesBtn", "noBtn"}).join(" | "),
+                         "ksBusyFocus: " + VornController::recipientKeysWait() + " | validateButton: ENVOYER");
             }
         }
         QCOMPARE(requestsTo("/printer/updatedocument").size() - nDeclarations,
