@@ -205,7 +205,11 @@ private slots:
                     .toBool());
         QStringList lTold;
         pRecipients = sendNowUntilToldBack(*pController, pRecipients, lTold);
-        QCOMPARE(lTold, QStringList{kToldFirst + QString::fromUtf8("\n– ") + told + "\n\n" + kToldLast});
+        // The profile is no longer applied: the steps hold the service's state alone.
+        const QString sProfileTold =
+            profile ? QString::fromUtf8("Le profil « \u2068%1\u2069 » n'est plus appliqué à cet envoi.\n\n").arg(kProfile)
+                    : QString();
+        QCOMPARE(lTold, QStringList{kToldFirst + QString::fromUtf8("\n– ") + told + "\n\n" + sProfileTold + kToldLast});
         QVERIFY(pRecipients);
         QVERIFY(!pController->m_bSent);
         QCOMPARE(declarations(sContentName).size(), 2);
