@@ -6,7 +6,6 @@
 // on and sends. The same holds with a profile applied on the way, for a
 // retry after a declaration whose outcome stayed unknown, and a read before
 // the declaration that fails declares nothing and says so.
-#include "printwizard/vornprinteroutputs.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "widgets/ksmessageboxyn.h"
@@ -134,20 +133,6 @@ private:
         QWidget* pRecipients = toRecipients(*a_rpController);
         return pRecipients && VornEnlistmentContact::findContact(a_rpController->document().lContacts, kReader) ? pRecipients
                                                                                                        : nullptr;
-    }
-
-    // ENVOYER MAINTENANT, and the sending until the service's state comes
-    // back to the recipients step with a notice (read into a_rlTold), or the
-    // document is sent.
-    QWidget* sendNowUntilToldBack(WizardController& a_oController, QWidget* a_pRecipients, QStringList& a_rlTold)
-    {
-        NoticeReader oNotices;
-        if (!clickOn(a_pRecipients, "sendNow") || !qobject_cast<VornPrinterOutputs*>(screen(a_oController)))
-            return nullptr;
-        const bool bEnded =
-            QTest::qWaitFor([&] { return !oNotices.m_lShown.isEmpty() || a_oController.m_bSent; }, 120000);
-        a_rlTold = oNotices.m_lShown;
-        return bEnded && !a_rlTold.isEmpty() ? recipientsReady(a_oController) : nullptr;
     }
 
 private slots:

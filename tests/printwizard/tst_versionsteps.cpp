@@ -6,7 +6,6 @@
 // sends just that; a service's answer that cannot be kept still tells the
 // change. A profile whose recipients would take the place of the stored
 // document's asks first, as recipients set by hand do.
-#include "printwizard/vornprinteroutputs.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprintercontactcell.h"
 #include "webservice/kswebserviceutilities.h"
@@ -206,17 +205,21 @@ private:
         return child<QComboBox>(a_oController.window()->currentScreen, "profiles");
     }
 
-    // ENVOYER MAINTENANT on the recipients step; the notices shown until the
-    // sending ends or gives the steps back.
-    QWidget* sendNowUntilToldBack(WizardController& a_oController, QWidget* a_pRecipients, QStringList& a_rlTold)
+    // ENVOYER MAINTENANT from the recipients step: the new version, the
+    // third declaration after the stored one and the other computer's, goes
+    // to the colleague alone.
+    bool sentToTheColleagueAlone(WizardController& a_oController, QWidget* a_pRecipients, const QString& a_sContentName)
     {
-        NoticeReader oNotices;
-        if (!clickOn(a_pRecipients, "sendNow") || !qobject_cast<VornPrinterOutputs*>(a_oController.window()->currentScreen))
-            return nullptr;
-        const bool bEnded =
-            QTest::qWaitFor([&] { return !oNotices.m_lShown.isEmpty() || a_oController.m_bSent; }, 120000);
-        a_rlTold = oNotices.m_lShown;
-        return bEnded && !a_rlTold.isEmpty() ? recipientsReady(a_oController) : nullptr;
+        QString sError;
+        if (!clickOn(a_pRecipients, "sendNow") || !sendingEnds(a_oController, sError)) {
+            qWarning("%s", qPrintable(sError));
+            return false;
+        }
+        const QJsonObject oLast = lastDeclared(a_sContentName);
+        return m_oService.declarations(a_sContentName).size() == 3
+               && declaredBelowTheSender(oLast) == QStringList{kColleague}
+               && oLast.value("version").toString() == QLatin1String("2.0")
+               && clickOn(a_oController.window()->currentScreen, "quitBtn");
     }
 
 private slots:
@@ -313,13 +316,7 @@ private slots:
         QVERIFY(pRecipients);
         QCOMPARE(rowsShown(pRecipients), QStringList{kColleague});
 
-        QVERIFY(clickOn(pRecipients, "sendNow"));
-        QString sError;
-        QVERIFY2(sendingEnds(*pController, sError), qPrintable(sError));
-        QCOMPARE(m_oService.declarations(sContentName).size(), 3);
-        QCOMPARE(declaredBelowTheSender(lastDeclared(sContentName)), QStringList{kColleague});
-        QCOMPARE(lastDeclared(sContentName).value("version").toString(), QString("2.0"));
-        QVERIFY(clickOn(pController->window()->currentScreen, "quitBtn"));
+        QVERIFY(sentToTheColleagueAlone(*pController, pRecipients, sContentName));
     }
 
     // A profile picked in the box while the job updates a stored document:
@@ -411,12 +408,7 @@ private slots:
         QCOMPARE(pController->getWatermarkProperties().TextSize, nWatermarkSize);
         QCOMPARE(pController->m_nCloses, 0);
 
-        QVERIFY(clickOn(pRecipients, "sendNow"));
-        QString sError;
-        QVERIFY2(sendingEnds(*pController, sError), qPrintable(sError));
-        QCOMPARE(m_oService.declarations(sContentName).size(), 3);
-        QCOMPARE(declaredBelowTheSender(lastDeclared(sContentName)), QStringList{kColleague});
-        QVERIFY(clickOn(pController->window()->currentScreen, "quitBtn"));
+        QVERIFY(sentToTheColleagueAlone(*pController, pRecipients, sContentName));
     }
 };
 
