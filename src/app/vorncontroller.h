@@ -122,11 +122,13 @@ public:
     // and identifier, fetched from the service, or no profile for -1; runs on
     // a pool thread and ends with profileLoaded(), or with the fetch's
     // loadProfileError(QString) and nothing changed.
-    void loadProfileThread(const QString& a_sName, int a_nId);
+    // a_bAsFetched: the profile held by startProfileFetch is the one to
+    // apply, as it was when the user was asked about it.
+    void loadProfileThread(const QString& a_sName, int a_nId, bool a_bAsFetched = false);
     // The file step's profile choice and deletion on the thread pool,
     // answered by profileLoaded() / loadProfileError(QString) and
     // deleteProfileDone() / deleteProfileError(QString).
-    void startProfileLoad(const QString& a_sName, int a_nId);
+    void startProfileLoad(const QString& a_sName, int a_nId, bool a_bAsFetched = false);
     void startProfileDelete(const QString& a_sName, int a_nId);
     // The deletion itself, on this thread: true once the service deleted it,
     // the name gone from the profile list and deleteProfileDone() emitted;
@@ -165,8 +167,8 @@ public:
     bool storedRecipientsAtStake() const;
     // Fetches the profile on the thread pool and holds it: profileFetched()
     // once it is held, or loadProfileError(QString). startProfileLoad of
-    // that profile then applies it as fetched; dropFetchedProfile() lets it
-    // go unapplied.
+    // that profile, as fetched, then applies it; dropFetchedProfile() lets it
+    // go unapplied (any other load lets it go too).
     void startProfileFetch(const QString& a_sName, int a_nId);
     void dropFetchedProfile();
     // What applying the profile held would replace beyond what was set by

@@ -17,9 +17,9 @@
 
 namespace kestrane {
 
-void VornController::startProfileLoad(const QString& a_sName, int a_nId)
+void VornController::startProfileLoad(const QString& a_sName, int a_nId, bool a_bAsFetched)
 {
-    VornTasks::run([this, a_sName, a_nId] { loadProfileThread(a_sName, a_nId); });
+    VornTasks::run([this, a_sName, a_nId, a_bAsFetched] { loadProfileThread(a_sName, a_nId, a_bAsFetched); });
 }
 
 void VornController::startProfileDelete(const QString& a_sName, int a_nId)
@@ -252,22 +252,27 @@ void VornController::postProfileLoad()
     m_oDocument.bForbidReading = m_oDocument.bStoredForbidReading;
 }
 
-void VornController::loadProfileThread(const QString& a_sName, int a_nId)
+void VornController::loadProfileThread(const QString& a_sName, int a_nId, bool a_bAsFetched)
 {
     QMutexLocker oLock(&m_oProfileMutex);
+    // The profile that a question was asked about is applied as it was
+    // then, not fetched again; no other load takes it.
+    VornPrinterProfile* pFetched = std::exchange(m_pFetchedProfile, nullptr);
+    if (pFetched && (!a_bAsFetched || pFetched->m_nId != a_nId)) {
+        pFetched->deleteLater();
+        pFetched = nullptr;
+    }
     const bool bSame = m_pProfile ? m_pProfile->m_nId == a_nId : a_nId == -1;
+    if (pFetched && bSame) {
+        pFetched->deleteLater();
+        pFetched = nullptr;
+    }
     if (!bSame && a_nId == -1) {
         resetConfiguration();
         postProfileLoad();
         clearProfile();
     } else if (!bSame) {
-        // The profile that a question was asked about is applied as it was
-        // then, not fetched again.
-        VornPrinterProfile* pProfile = nullptr;
-        if (m_pFetchedProfile && m_pFetchedProfile->m_nId == a_nId)
-            std::swap(pProfile, m_pFetchedProfile);
-        else
-            pProfile = fetchProfile(a_sName, a_nId);
+        VornPrinterProfile* pProfile = pFetched ? pFetched : fetchProfile(a_sName, a_nId);
         if (!pProfile)
             return;
         clearProfile();

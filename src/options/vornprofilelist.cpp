@@ -261,7 +261,7 @@ void VornProfileList::profileFetched(int a_nId)
         setBusy(false);
         return;
     }
-    m_oController.startProfileLoad(m_sFetchingName, a_nId);
+    m_oController.startProfileLoad(m_sFetchingName, a_nId, true);
 }
 
 void VornProfileList::showApplied()
