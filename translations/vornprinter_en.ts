@@ -1455,6 +1455,10 @@ Do you want to install it?</translation>
             <translation>the recipients' rights</translation>
         </message>
         <message>
+            <source>les destinataires du document que vous mettez à jour</source>
+            <translation>the recipients of the document you are updating</translation>
+        </message>
+        <message>
             <source>la période de consultation</source>
             <translation>the consultation period</translation>
         </message>
@@ -2424,8 +2428,22 @@ Please try again or contact your support.</translation>
             <translation>The document was changed since you chose it, in another window or on another computer:</translation>
         </message>
         <message>
+            <source>Vos propres modifications n'ont pas été envoyées et les étapes ne les montrent plus (refaites-les si vous le souhaitez) :</source>
+            <translation>Your own changes were not sent and the steps no longer show them (make them again if you wish):</translation>
+        </message>
+        <message>
+            <source>Le profil « %1 » n'est plus appliqué à cet envoi.</source>
+            <translation>The profile “%1” is no longer applied to this sending.</translation>
+        </message>
+        <message>
             <source>Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le.</source>
             <translation>Your document was not sent. The steps now show the document as the VornFiles server holds it: check its recipients and its options, then send it.</translation>
+        </message>
+        <message>
+            <source>Votre document n'a pas été envoyé, et le document tel que le serveur VornFiles le détient maintenant n'a pas pu être préparé :
+%1</source>
+            <translation>Your document was not sent, and the document as the VornFiles server now holds it could not be prepared:
+%1</translation>
         </message>
     </context>
     <context>

@@ -1455,6 +1455,10 @@ Voulez-vous l'installer ?</source>
             <translation>los derechos de los destinatarios</translation>
         </message>
         <message>
+            <source>les destinataires du document que vous mettez à jour</source>
+            <translation>los destinatarios del documento que está actualizando</translation>
+        </message>
+        <message>
             <source>la période de consultation</source>
             <translation>el período de consulta</translation>
         </message>
@@ -2424,8 +2428,22 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>El documento se ha modificado desde que lo eligió, en otra ventana o en otro ordenador:</translation>
         </message>
         <message>
+            <source>Vos propres modifications n'ont pas été envoyées et les étapes ne les montrent plus (refaites-les si vous le souhaitez) :</source>
+            <translation>Sus propias modificaciones no se han enviado y los pasos ya no las muestran (vuelva a hacerlas si lo desea):</translation>
+        </message>
+        <message>
+            <source>Le profil « %1 » n'est plus appliqué à cet envoi.</source>
+            <translation>El perfil «%1» ya no se aplica a este envío.</translation>
+        </message>
+        <message>
             <source>Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le.</source>
             <translation>Su documento no se ha enviado. Los pasos muestran ahora el documento tal como lo tiene el servidor VornFiles: compruebe sus destinatarios y sus opciones y, después, envíelo.</translation>
+        </message>
+        <message>
+            <source>Votre document n'a pas été envoyé, et le document tel que le serveur VornFiles le détient maintenant n'a pas pu être préparé :
+%1</source>
+            <translation>Su documento no se ha enviado, y el documento tal como lo tiene ahora el servidor VornFiles no se ha podido preparar:
+%1</translation>
         </message>
     </context>
     <context>

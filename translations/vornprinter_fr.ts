@@ -1453,6 +1453,10 @@ Voulez-vous l'installer ?</translation>
             <translation>les droits des destinataires</translation>
         </message>
         <message>
+            <source>les destinataires du document que vous mettez à jour</source>
+            <translation>les destinataires du document que vous mettez à jour</translation>
+        </message>
+        <message>
             <source>la période de consultation</source>
             <translation>la période de consultation</translation>
         </message>
@@ -2415,8 +2419,22 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Le document a été modifié depuis que vous l'avez choisi, dans une autre fenêtre ou sur un autre ordinateur :</translation>
         </message>
         <message>
+            <source>Vos propres modifications n'ont pas été envoyées et les étapes ne les montrent plus (refaites-les si vous le souhaitez) :</source>
+            <translation>Vos propres modifications n'ont pas été envoyées et les étapes ne les montrent plus (refaites-les si vous le souhaitez) :</translation>
+        </message>
+        <message>
+            <source>Le profil « %1 » n'est plus appliqué à cet envoi.</source>
+            <translation>Le profil « %1 » n'est plus appliqué à cet envoi.</translation>
+        </message>
+        <message>
             <source>Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le.</source>
             <translation>Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le.</translation>
+        </message>
+        <message>
+            <source>Votre document n'a pas été envoyé, et le document tel que le serveur VornFiles le détient maintenant n'a pas pu être préparé :
+%1</source>
+            <translation>Votre document n'a pas été envoyé, et le document tel que le serveur VornFiles le détient maintenant n'a pas pu être préparé :
+%1</translation>
         </message>
     </context>
     <context>

@@ -123,11 +123,13 @@ public:
     // and identifier, fetched from the service, or no profile for -1; runs on
     // a pool thread and ends with profileLoaded(), or with the fetch's
     // loadProfileError(QString) and nothing changed.
-    void loadProfileThread(const QString& a_sName, int a_nId);
+    // a_bAsFetched: the profile held by startProfileFetch is the one to
+    // apply, as it was when the user was asked about it.
+    void loadProfileThread(const QString& a_sName, int a_nId, bool a_bAsFetched = false);
     // The file step's profile choice and deletion on the thread pool,
     // answered by profileLoaded() / loadProfileError(QString) and
     // deleteProfileDone() / deleteProfileError(QString).
-    void startProfileLoad(const QString& a_sName, int a_nId);
+    void startProfileLoad(const QString& a_sName, int a_nId, bool a_bAsFetched = false);
     void startProfileDelete(const QString& a_sName, int a_nId);
     // The deletion itself, on this thread: true once the service deleted it,
     // the name gone from the profile list and deleteProfileDone() emitted;
@@ -154,8 +156,26 @@ public:
     // Before a change that gives the sending its profile's choices again:
     // asks the question a_fQuestion makes of what would be replaced, starting
     // on keeping it. True when nothing was set by hand or the user chose a_sYes.
+    // a_lAlso: what else the change would replace, which the caller knows.
     bool confirmReplacingChoices(const std::function<QString(const QString&)>& a_fQuestion, const QString& a_sYes,
-                                 QWidget* a_pParent, Replacing a_eReplacing = Replacing::Profile) const;
+                                 QWidget* a_pParent, Replacing a_eReplacing = Replacing::Profile,
+                                 const QStringList& a_lAlso = {}) const;
+    // The sending updates a stored document whose own recipients a profile
+    // with recipients would replace (the recipients step puts the profile's
+    // below the sender's record in their place): they are in hand, or not
+    // read yet. A profile picked then is fetched before anything is asked
+    // (startProfileFetch), so that the question can name them.
+    bool storedRecipientsAtStake() const;
+    // Fetches the profile on the thread pool and holds it: profileFetched()
+    // once it is held, or loadProfileError(QString). startProfileLoad of
+    // that profile, as fetched, then applies it; dropFetchedProfile() lets it
+    // go unapplied (any other load lets it go too).
+    void startProfileFetch(const QString& a_sName, int a_nId);
+    void dropFetchedProfile();
+    // What applying the profile held would replace beyond what was set by
+    // hand: the stored document's recipients, when it has recipients that
+    // the profile does not give.
+    QStringList storedChoicesReplacedByFetched() const;
     // The saved profile in use was deleted: the sending goes on without a
     // profile, its recipients and options as they are.
     void forgetProfile();
@@ -366,6 +386,8 @@ Q_SIGNALS:
     void usedCertificateIdentity(QString);
     void updateApplication(QString, QString, QString);
     void profileLoaded();
+    // The profile of that identifier is held, fetched (startProfileFetch).
+    void profileFetched(int a_nId);
     void loadProfileError(QString a_sErrorMsg);
     void saveProfileError(QString);
     void saveProfileDone();
@@ -457,6 +479,11 @@ private:
     QString m_sUncertainOwnerKey;
     // One profile load at a time: a screen may start one while another runs.
     QMutex m_oProfileMutex;
+    // A profile fetched for a pick that asks once it is known; null when none.
+    VornPrinterProfile* m_pFetchedProfile = nullptr;
+    // The profile's fetch (the load's, on its task): the profile, or null
+    // after loadProfileError.
+    VornPrinterProfile* fetchProfile(const QString& a_sName, int a_nId);
     // The parts of keepDocumentOptions: the consultation period (two texts
     // or two integers, seconds since 1970 UTC), and the stored keys,
     // integrity value and content password (0, or 1 after the report).

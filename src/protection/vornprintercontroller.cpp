@@ -42,6 +42,7 @@
 #include <QtConcurrent>
 
 #include <cstring>
+#include <utility>
 
 #include <unistd.h>
 
@@ -467,6 +468,7 @@ void VornPrinterController::validateDocumentFile(const QString& a_sDocumentId, Q
     const bool bReset =
         documentNeedsReset(document().sContentName, document().sVersion, a_sDocumentId) || m_bPreparationFailed;
     m_bPreparationFailed = false;
+    m_bRereadAfterChange = false;
     if (bReset) {
         // Nothing of a document chosen before may reach this one: the fields
         // the stored options fill start again from a new document's values.
@@ -513,6 +515,7 @@ void VornPrinterController::documentReadyToConfigure()
         return;
     }
     m_bRecipientKeysWanted = false;
+    m_bRereadAfterChange = false;
     emit saveProfileVisible(true);
     m_pEnlistmentScreen = new VornPrinterEnlistment(*this, false, m_pWindow);
     m_pWindow->setScreen(m_pEnlistmentScreen);
@@ -691,13 +694,18 @@ void VornPrinterController::closeModifyDocument()
 void VornPrinterController::documentPreparationErrorSlot(const QString& a_rsError)
 {
     m_bPreparationFailed = true;
-    KSMessageBoxYN oQuestion(a_rsError, tr("Réessayer"), tr("Quitter"), m_pWindow);
+    // The stored document changed meanwhile and its answer could not be
+    // kept: the change is told all the same, with the failure.
+    const QString sText = m_fChangeUntold ? std::exchange(m_fChangeUntold, nullptr)(a_rsError) : a_rsError;
+    KSMessageBoxYN oQuestion(sText, tr("Réessayer"), tr("Quitter"), m_pWindow);
     // Quitting takes the print job away: only the button does it.
     oQuestion.setAnswerOnlyByButtons();
-    if (oQuestion.exec() == QDialog::Accepted)
-        validateDocumentFile(document().sContentName, document().sTitle);
-    else
+    if (oQuestion.exec() != QDialog::Accepted)
         closeVornPrinter(true);
+    else if (m_bRereadAfterChange)
+        rereadAfterChange();
+    else
+        validateDocumentFile(document().sContentName, document().sTitle);
 }
 
 void VornPrinterController::saveProfile()

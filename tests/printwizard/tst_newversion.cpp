@@ -6,7 +6,6 @@
 // on and sends. The same holds with a profile applied on the way, for a
 // retry after a declaration whose outcome stayed unknown, and a read before
 // the declaration that fails declares nothing and says so.
-#include "printwizard/vornprinteroutputs.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "widgets/ksmessageboxyn.h"
@@ -136,20 +135,6 @@ private:
                                                                                                        : nullptr;
     }
 
-    // ENVOYER MAINTENANT, and the sending until the service's state comes
-    // back to the recipients step with a notice (read into a_rlTold), or the
-    // document is sent.
-    QWidget* sendNowUntilToldBack(WizardController& a_oController, QWidget* a_pRecipients, QStringList& a_rlTold)
-    {
-        NoticeReader oNotices;
-        if (!clickOn(a_pRecipients, "sendNow") || !qobject_cast<VornPrinterOutputs*>(screen(a_oController)))
-            return nullptr;
-        const bool bEnded =
-            QTest::qWaitFor([&] { return !oNotices.m_lShown.isEmpty() || a_oController.m_bSent; }, 120000);
-        a_rlTold = oNotices.m_lShown;
-        return bEnded && !a_rlTold.isEmpty() ? recipientsReady(a_oController) : nullptr;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -205,7 +190,11 @@ private slots:
                     .toBool());
         QStringList lTold;
         pRecipients = sendNowUntilToldBack(*pController, pRecipients, lTold);
-        QCOMPARE(lTold, QStringList{kToldFirst + QString::fromUtf8("\n– ") + told + "\n\n" + kToldLast});
+        // The profile is no longer applied: the steps hold the service's state alone.
+        const QString sProfileTold =
+            profile ? QString::fromUtf8("Le profil « \u2068%1\u2069 » n'est plus appliqué à cet envoi.\n\n").arg(kProfile)
+                    : QString();
+        QCOMPARE(lTold, QStringList{kToldFirst + QString::fromUtf8("\n– ") + told + "\n\n" + sProfileTold + kToldLast});
         QVERIFY(pRecipients);
         QVERIFY(!pController->m_bSent);
         QCOMPARE(declarations(sContentName).size(), 2);
