@@ -110,7 +110,10 @@ void VornOptionEditor::watchChanges(QAbstractSlider* a_pSlider)
 
 void VornOptionEditor::watchChanges(QLineEdit* a_pEdit)
 {
-    connect(a_pEdit, &QLineEdit::textEdited, this, &VornOptionEditor::showDefaultButton);
+    // Its text's change, whatever made it (the keys, a text an assistive
+    // tool wrote); the widgets filled from a record are followed by the reset
+    // button's own state, as for the buttons.
+    connect(a_pEdit, &QLineEdit::textChanged, this, &VornOptionEditor::showDefaultButton);
 }
 
 void VornOptionEditor::finishSetup(bool a_bDiffersFromDefault)

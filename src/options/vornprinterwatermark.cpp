@@ -83,8 +83,10 @@ VornPrinterWatermark::VornPrinterWatermark(VornPrinterController& a_oController,
     connect(ui.filigraneGrid, &QCheckBox::stateChanged, this, &VornPrinterWatermark::gridWatermark);
     connect(ui.filigraneOpacity, &QSlider::valueChanged, this, &VornPrinterWatermark::opacityChanged);
     connect(ui.filigraneScale, &QSlider::valueChanged, this, &VornPrinterWatermark::scaleChanged);
-    connect(ui.filigraneText, &QLineEdit::textEdited, this, &VornPrinterWatermark::watermarkTextChanged);
-    connect(ui.filigraneText, &QLineEdit::textEdited, this, &VornPrinterWatermark::repaintPreview);
+    // The text, whatever wrote it (the keys, an assistive tool, the record
+    // shown): the preview and the presets follow what ENREGISTRER would save.
+    connect(ui.filigraneText, &QLineEdit::textChanged, this, &VornPrinterWatermark::watermarkTextChanged);
+    connect(ui.filigraneText, &QLineEdit::textChanged, this, &VornPrinterWatermark::repaintPreview);
     for (QComboBox* pCombo : {ui.filigranePredefinedText, ui.filigraneFont, ui.filigraneTextSize, ui.filigraneMargin,
                               ui.filigraneGridMargin})
         connect(pCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornPrinterWatermark::repaintPreview);
@@ -315,6 +317,9 @@ void VornPrinterWatermark::applyKind(Kind a_eKind)
                 ui.filigraneBold, ui.filigraneItalic, ui.filigraneUnderline, ui.filigraneTextColorLabel,
                 ui.filigraneTextColor},
                bText);
+    // A text of the user's own leaves the presets aside.
+    if (bText)
+        watermarkTextChanged();
     enableAll({ui.filigraneOpacityLabel, ui.filigraneOpacity, ui.filigraneOpacityValue, ui.filigraneDisposition,
                 ui.filigraneDispositionLabel, ui.filigranePositionLabel, ui.filigraneGrid, ui.filigraneGridLabel,
                 ui.filigraneScale, ui.filigraneScaleLabel, ui.filigraneScaleValue},
