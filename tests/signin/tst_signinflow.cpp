@@ -558,6 +558,10 @@ private slots:
                 write(pField, sContentPassword);
                 bFollowed = child<QPushButton>(a_pDialog, "yesBtn")->isEnabled();
                 QTest::keyClick(pField, Qt::Key_Return);
+                // A password not taken leaves the sign-in waiting for the
+                // dialog: it goes, and the sign-in with it.
+                if (!bFollowed)
+                    a_pDialog->done(QDialog::Rejected);
             });
         }
         auto* pPassword = child<VornLinePassword>(m_pLogin, "password");
@@ -569,11 +573,13 @@ private slots:
         QVERIFY(!pPassword->text().contains(QLatin1Char('W')));
         QTest::keyClicks(child<QLineEdit>(m_pLogin, "username"), sLogin);
         click(m_pLogin, "connectButton");
+        if (content) {
+            QTRY_VERIFY_WITH_TIMEOUT(bool(*pWatch), vorntest::kSignInMs);
+            QVERIFY(bFollowed);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         QCOMPARE(m_pController->account().sLogin, sLogin);
         if (content) {
-            QVERIFY(bool(*pWatch));
-            QVERIFY(bFollowed);
             QVERIFY(m_pController->contentPasswordOk());
             QCOMPARE(m_pController->document().sContentPassword, sContentPassword);
             QCOMPARE(int(m_pController->document().oPasswordKey.size()), 32);

@@ -254,8 +254,6 @@ private slots:
         QTest::keyClicks(m_poField, QStringLiteral("ab"));
         QAccessibleInterface* poObject = QAccessible::queryAccessibleInterface(m_poField);
         QVERIFY(poObject && poObject->textInterface() && poObject->editableTextInterface());
-        QCOMPARE(poObject->role(), QAccessible::EditableText);
-        QVERIFY(poObject->state().passwordEdit && poObject->state().editable);
         if (write == "disabled") {
             m_poField->setEnabled(false);
             poObject->setText(QAccessible::Value, text);
@@ -275,6 +273,8 @@ private slots:
         QCOMPARE(poObject->text(QAccessible::Value), QString(held.size(), QLatin1Char('*')));
         QCOMPARE(poObject->textInterface()->characterCount(), held.size());
         QCOMPARE(poObject->textInterface()->text(0, held.size()), QString());
+        QCOMPARE(poObject->role(), QAccessible::EditableText);
+        QVERIFY(poObject->state().passwordEdit && poObject->state().editable);
         // The keys go on from there.
         if (write != "disabled") {
             QTest::keyClicks(m_poField, QStringLiteral("!"));
