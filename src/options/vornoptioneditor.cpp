@@ -2,6 +2,7 @@
 
 #include "widgets/ksaccessibility.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksusertext.h"
 #include "widgets/ksutilities.h"
 
 #include <QAbstractButton>
@@ -110,10 +111,10 @@ void VornOptionEditor::watchChanges(QAbstractSlider* a_pSlider)
 
 void VornOptionEditor::watchChanges(QLineEdit* a_pEdit)
 {
-    // Its text's change, whatever made it (the keys, a text an assistive
-    // tool wrote); the widgets filled from a record are followed by the reset
-    // button's own state, as for the buttons.
-    connect(a_pEdit, &QLineEdit::textChanged, this, &VornOptionEditor::showDefaultButton);
+    // The user's change of its text, typed or written by an assistive tool
+    // (which QLineEdit tells by textChanged alone); the widgets filled from a
+    // record are followed by the reset button's own state.
+    connect(KSUserText::of(a_pEdit), &KSUserText::changed, this, &VornOptionEditor::showDefaultButton);
 }
 
 void VornOptionEditor::finishSetup(bool a_bDiffersFromDefault)

@@ -14,6 +14,7 @@
 
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
+#include "common/menuloopguard.h"
 #include "common/colours.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
@@ -30,7 +31,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
@@ -930,26 +930,14 @@ private slots:
         QWidget* pButton = tabTo(qPrintable(menu));
         QVERIFY(pButton);
         QMenu* pMenu = static_cast<QPushButton*>(pButton)->menu();
-        // A menu that runs a loop of its own is closed from inside it: the
-        // test fails rather than waits.
-        int nClosedInItsLoop = 0;
-        QTimer oInsideItsLoop;
-        oInsideItsLoop.setSingleShot(true);
-        oInsideItsLoop.setInterval(0);
-        connect(&oInsideItsLoop, &QTimer::timeout, pMenu, [&] {
-            if (pMenu->isVisible()) {
-                ++nClosedInItsLoop;
-                pMenu->close();
-            }
-        });
-        connect(pMenu, &QMenu::aboutToShow, &oInsideItsLoop, QOverload<>::of(&QTimer::start));
+        vorntest::MenuLoopGuard oLoop(pMenu);
         QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pButton);
         QVERIFY(pObject && pObject->actionInterface());
         QVERIFY(pObject->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
         pObject->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
         QVERIFY(pMenu->isVisible());
-        oInsideItsLoop.stop();
-        QCOMPARE(nClosedInItsLoop, 0);
+        oLoop.returned();
+        QCOMPARE(oLoop.closed, 0);
 
         auto* pChoice = pMenu->findChild<QAbstractButton*>(choice);
         QVERIFY(pChoice);

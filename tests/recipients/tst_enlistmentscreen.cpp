@@ -15,12 +15,12 @@
 
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
+#include "common/menuloopguard.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
 
 #include <QAccessible>
-#include <QTimer>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
@@ -668,26 +668,14 @@ private slots:
         QMenu* pMenu = pMenuButton->menu();
         QApplication::setActiveWindow(m_pScreen);
         pMenuButton->setFocus(Qt::TabFocusReason);
-        // A menu that runs a loop of its own is closed from inside it: the
-        // test fails rather than waits.
-        int nClosedInItsLoop = 0;
-        QTimer oInsideItsLoop;
-        oInsideItsLoop.setSingleShot(true);
-        oInsideItsLoop.setInterval(0);
-        connect(&oInsideItsLoop, &QTimer::timeout, pMenu, [&] {
-            if (pMenu->isVisible()) {
-                ++nClosedInItsLoop;
-                pMenu->close();
-            }
-        });
-        connect(pMenu, &QMenu::aboutToShow, &oInsideItsLoop, QOverload<>::of(&QTimer::start));
+        vorntest::MenuLoopGuard oLoop(pMenu);
         vorntest::AccessibleEvents oEvents;
         QAccessibleInterface* pButtonObject = QAccessible::queryAccessibleInterface(pMenuButton);
         QVERIFY(pButtonObject && pButtonObject->actionInterface());
         pButtonObject->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
         QVERIFY(pMenu->isVisible());
-        oInsideItsLoop.stop();
-        QCOMPARE(nClosedInItsLoop, 0);
+        oLoop.returned();
+        QCOMPARE(oLoop.closed, 0);
         QCOMPARE(pMenu->activeAction(), pMenu->actions().constFirst());
 
         QAccessibleInterface* pMenuObject = QAccessible::queryAccessibleInterface(pMenu);
