@@ -64,13 +64,15 @@ public:
             pChoice->setFocusPolicy(Qt::StrongFocus);
             pChoice->installEventFilter(this);
         }
-        // A choice made otherwise than by the keys here (a click, a reader's
-        // own action on it) closes the menu too, once its new state has been
-        // told and the choice has acted (its reaction to a reader's action
-        // comes right after the change, queued as this is): the keyboard
-        // goes back to the menu's button.
-        for (QAbstractButton* pChoice : qAsConst(m_lChoices))
+        // A choice made otherwise than by the keys here (a click, the checked
+        // order clicked again, a reader's own action on it) closes the menu
+        // too, once its new state has been told and the choice has acted (its
+        // reaction to a reader's action comes right after the change, queued
+        // as this is): the keyboard goes back to the menu's button.
+        for (QAbstractButton* pChoice : qAsConst(m_lChoices)) {
             QObject::connect(pChoice, &QAbstractButton::toggled, this, &PanelMenuKeys::close, Qt::QueuedConnection);
+            QObject::connect(pChoice, &QAbstractButton::clicked, this, &PanelMenuKeys::close, Qt::QueuedConnection);
+        }
         // Set before the menu shows, the focus is given as it opens.
         QObject::connect(a_pMenu, &QMenu::aboutToShow, this, [this] {
             QAbstractButton* pFirst = m_fFirst();

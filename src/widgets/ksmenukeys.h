@@ -27,7 +27,7 @@ namespace kestrane {
 //   move between those shown and enabled, round the ends, and the key that
 //   chooses clicks the focused button, then closes the menu (the choice
 //   reloads what the menu stands over, which the menu would wait for,
-//   disabled). A choice changed otherwise while the menu shows (a click, a
+//   disabled). A choice made otherwise while the menu shows (a click, a
 //   reader's own action on it) closes it as well, once its new state has
 //   been told.
 class KSMenuKeys

@@ -910,21 +910,26 @@ private slots:
     // the menu's loop inside the reader's call until the menu closed); a
     // choice's own action (the toggle Qt gives a check box or a radio
     // button) reloads the list and closes the menu, the keyboard back on the
-    // menu's button, where the next Return chooses nothing.
+    // menu's button, where the next Return chooses nothing. A click on a
+    // choice, the order in force too, closes it the same.
     void menusByReaderActions_data()
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("clicked"); // else the reader's toggle
         QTest::addColumn<QString>("param");
         QTest::addColumn<QString>("value");
-        QTest::newRow("sources") << "srcBtn" << "company" << "source" << "3";
-        QTest::newRow("order") << "sortBtn" << "mailDesc" << "sort" << "identifier";
+        QTest::newRow("sources") << "srcBtn" << "company" << false << "source" << "3";
+        QTest::newRow("order") << "sortBtn" << "mailDesc" << false << "sort" << "identifier";
+        QTest::newRow("a source clicked") << "srcBtn" << "personal" << true << "source" << "6";
+        QTest::newRow("the order in force clicked") << "sortBtn" << "lastnameAsc" << true << "sort" << "lastname";
     }
 
     void menusByReaderActions()
     {
         QFETCH(QString, menu);
         QFETCH(QString, choice);
+        QFETCH(bool, clicked);
         QFETCH(QString, param);
         QFETCH(QString, value);
         QWidget* pButton = tabTo(qPrintable(menu));
@@ -944,7 +949,10 @@ private slots:
         QAccessibleInterface* pChoiceObject = QAccessible::queryAccessibleInterface(pChoice);
         QVERIFY(pChoiceObject && pChoiceObject->actionInterface());
         m_oService.control("log/clear");
-        pChoiceObject->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        if (clicked)
+            QTest::mouseClick(pChoice, Qt::LeftButton, {}, QPoint(6, pChoice->height() / 2));
+        else
+            pChoiceObject->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QTRY_VERIFY(!pMenu->isVisible());
         QVERIFY(waitLoaded());
         QCOMPARE(lastPage().value(param).toString(), value);
