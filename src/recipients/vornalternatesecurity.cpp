@@ -11,6 +11,7 @@
 #include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
+#include "widgets/ksusertext.h"
 #include "widgets/ksutilities.h"
 
 #include <QAccessible>
@@ -215,7 +216,9 @@ void VornAlternateSecurity::connectControls()
         connect(oMode.second.second, &VornClickableLabel::clicked, pRadio, &QRadioButton::click);
     }
     connect(m_pUi->generatePass, &QPushButton::clicked, this, &VornAlternateSecurity::generate);
-    connect(m_pUi->passEdit, &QLineEdit::textEdited, this, [this] {
+    // Typed, pasted or written by an assistive tool, not the program's own
+    // (the document's kept password, a generated one).
+    connect(KSUserText::of(m_pUi->passEdit), &KSUserText::changed, this, [this] {
         m_bKeptPassword = false;
         computePassStrength();
         m_pUi->validate->setEnabled(isPasswordValid());
@@ -367,7 +370,7 @@ void VornAlternateSecurity::startOnControllerMode()
     const bool bForced = m_pController->account().oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD,
                                                                 false, VornPrinterConfiguration::Service);
     if ((nMode == 1 || nMode == 2) && (bOffered || bForced) && !m_pController->document().sContentPassword.isEmpty()) {
-        m_pUi->passEdit->setText(m_pController->document().sContentPassword);
+        KSUserText::setText(m_pUi->passEdit, m_pController->document().sContentPassword);
         m_bKeptPassword = true;
     }
 }
@@ -593,7 +596,7 @@ QString VornAlternateSecurity::generatePassword()
 
 void VornAlternateSecurity::generate()
 {
-    m_pUi->passEdit->setText(generatePassword());
+    KSUserText::setText(m_pUi->passEdit, generatePassword());
     m_bKeptPassword = false;
     computePassStrength();
     m_pUi->validate->setEnabled(m_pUi->passEdit->text().size() > 7);

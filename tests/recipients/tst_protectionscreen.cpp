@@ -13,6 +13,7 @@
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -273,6 +274,56 @@ private slots:
         QTest::mouseClick(confirm(), Qt::LeftButton);
         QCOMPARE(oValidated.count(), 1);
         QCOMPARE(m_pController->document().nSecurityMode, 1);
+        QCOMPARE(m_pController->document().sContentPassword, sPassword);
+    }
+
+    // A password written through the accessibility interface (dictation,
+    // braille input, a reader's "set text") is rated and followed as a typed
+    // one: the gauge, CONFIRMER, what is said of both, once, and the
+    // password confirmed is the one written.
+    void writtenPasswordIsFollowed_data()
+    {
+        QTest::addColumn<QString>("write"); // "set text", "insert" or "replace"
+        QTest::newRow("written whole") << "set text";
+        QTest::newRow("inserted in pieces") << "insert";
+        QTest::newRow("a weak one replaced") << "replace";
+    }
+
+    void writtenPasswordIsFollowed()
+    {
+        QFETCH(QString, write);
+        build("2.4.0", "\"AllowLinkProtection\":true");
+        choose("protectPassword");
+        QVERIFY(vorntest::handlePostedEvents());
+        auto* pGauge = child<VornPassStrength>(m_pScreen.get(), "passGauge");
+        QCOMPARE(pGauge->score, 0);
+        QVERIFY(!confirm()->isEnabled());
+        vorntest::AccessibleEvents oEvents;
+        const QString sPassword = QStringLiteral("Abcdefg1!Xy7#Qm");
+        QAccessibleInterface* pField = QAccessible::queryAccessibleInterface(pass());
+        QVERIFY(pField && pField->editableTextInterface());
+        if (write == "set text") {
+            pField->setText(QAccessible::Value, sPassword);
+        } else if (write == "insert") {
+            pField->editableTextInterface()->insertText(0, sPassword.left(9));
+            pField->editableTextInterface()->insertText(9, sPassword.mid(9));
+        } else {
+            pField->setText(QAccessible::Value, QStringLiteral("abc"));
+            QCOMPARE(VornPassStrength::rating(pGauge->score), QString("Faible"));
+            pField->editableTextInterface()->replaceText(0, 3, sPassword);
+        }
+        QCOMPARE(pass()->text(), sPassword);
+        QVERIFY(pGauge->score > 79);
+        QVERIFY(confirm()->isEnabled());
+        QVERIFY(vorntest::handlePostedEvents());
+        const QString sSaid = oEvents.announcements().join(QLatin1Char(' '));
+        QCOMPARE(oEvents.announcements().filter(QStringLiteral("CONFIRMER est disponible.")).size(), 1);
+        QVERIFY2(oEvents.announcements().constLast().startsWith(
+                     QStringLiteral("Force du mot de passe : %1.").arg(VornPassStrength::rating(pGauge->score))),
+                 qPrintable(sSaid));
+        QSignalSpy oValidated(m_pScreen.get(), &VornAlternateSecurity::validate);
+        QTest::mouseClick(confirm(), Qt::LeftButton);
+        QCOMPARE(oValidated.count(), 1);
         QCOMPARE(m_pController->document().sContentPassword, sPassword);
     }
 
