@@ -266,10 +266,7 @@ private slots:
         QVERIFY(addRecipient(pFirstRecipients, kGuest));
         QTest::mouseClick(pFirstRecipients->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornAlternateSecurity*>(pFirst->window()->currentScreen), 60000);
-        // Its claim, which names nothing yet.
         const QStringList lClaims = recordsOf(sIdentity);
-        QCOMPARE(lClaims.size(), 1);
-        QCOMPARE(vorntest::readFile(lClaims.first()), QByteArray("sending\n"));
 
         QWidget* pSecondRecipients = pSecond->window()->currentScreen;
         QVERIFY(addRecipient(pSecondRecipients, kReader));
@@ -288,6 +285,9 @@ private slots:
         QCOMPARE(sAnswers, QString::fromUtf8("Annuler|Envoyer quand même, Return: Annuler"));
         QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(pSecond->window()->currentScreen));
         QVERIFY(!pSecond->m_pOutputScreen);
+        // The first's claim, which names nothing yet, is all there is.
+        QCOMPARE(lClaims.size(), 1);
+        QCOMPARE(vorntest::readFile(lClaims.first()), QByteArray("sending\n"));
         QCOMPARE(recordsOf(sIdentity), lClaims);
 
         pSecond.reset();
