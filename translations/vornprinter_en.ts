@@ -1486,6 +1486,14 @@ Do you want to install it?</translation>
             <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
             <translation>Nothing was sent: the document could not be read again from the VornFiles server before the update. %1</translation>
         </message>
+        <message>
+            <source>Rien n'a été reçu : une réponse a dit votre envoi reçu, mais le serveur VornFiles ne le détient pas. Cette réponse n'était pas la sienne à cet envoi. Vous pouvez réessayer.</source>
+            <translation>Nothing was received: an answer said your sending was received, but the VornFiles server does not hold it. That answer was not the server's answer to this sending. You can try again.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si votre envoi a été reçu avant ce changement. Un nouvel essai l'interroge de nouveau, sans rien envoyer une seconde fois.</source>
+            <translation>The VornFiles server answered, but the document it holds has been changed since, in another window or on another computer: whether your sending was received before that change cannot be known. A new try asks it again, without sending anything a second time.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -2051,6 +2059,14 @@ Please try again or contact your support.</translation>
 
 “Quit” leaves any other window the only one to change it; “Open anyway” opens it in this one, and the changes made from one could undo those of the other.</translation>
         </message>
+        <message>
+            <source>Le document a été modifié dans une autre fenêtre ou sur un autre ordinateur après votre dernière mise à jour, dont la réponse n'est pas parvenue : le serveur VornFiles ne permet pas de savoir si elle a été reçue avant ce changement. Par rapport à ce que votre mise à jour demandait, le document diffère ainsi :</source>
+            <translation>The document was changed in another window or on another computer after your last update, whose answer did not arrive: the VornFiles server does not tell whether that update was received before the change. Compared with what your update asked for, the document differs as follows:</translation>
+        </message>
+        <message>
+            <source>Rien de plus n'a été envoyé. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : vérifiez-le, refaites les modifications qui y manquent si vous le souhaitez, puis mettez à jour.</source>
+            <translation>Nothing more was sent. The window now shows the document as the VornFiles server holds it: check it, make again the changes it lacks if you wish, then update.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -2444,6 +2460,14 @@ Please try again or contact your support.</translation>
 %1</source>
             <translation>Your document was not sent, and the document as the VornFiles server now holds it could not be prepared:
 %1</translation>
+        </message>
+        <message>
+            <source>Le document « %1 », dont l'envoi a été interrompu lors d'un lancement précédent, n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</source>
+            <translation>The document “%1”, whose sending was interrupted in an earlier start, was not received by the VornFiles server: you can send it now.</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 ». Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si cet envoi a été reçu avant ce changement. « Réessayer » l'interroge de nouveau ; « Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents suivants ; « Abandonner » la supprime.</source>
+            <translation>The program was interrupted while sending the document “%1”. The VornFiles server answered, but the document it holds has been changed since, in another window or on another computer: whether this sending was received before that change cannot be known. “Retry” asks it again; “Later” keeps the print job for a later start and goes on to the next documents; “Give up” deletes it.</translation>
         </message>
     </context>
     <context>

@@ -1486,6 +1486,14 @@ Voulez-vous l'installer ?</source>
             <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
             <translation>No se ha enviado nada: no se pudo volver a leer el documento en el servidor VornFiles antes de la actualización. %1</translation>
         </message>
+        <message>
+            <source>Rien n'a été reçu : une réponse a dit votre envoi reçu, mais le serveur VornFiles ne le détient pas. Cette réponse n'était pas la sienne à cet envoi. Vous pouvez réessayer.</source>
+            <translation>No se ha recibido nada: una respuesta indicó que su envío se había recibido, pero el servidor VornFiles no lo tiene. Esa respuesta no era la suya a este envío. Puede volver a intentarlo.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si votre envoi a été reçu avant ce changement. Un nouvel essai l'interroge de nouveau, sans rien envoyer une seconde fois.</source>
+            <translation>El servidor VornFiles ha respondido, pero el documento que tiene se ha modificado desde entonces, en otra ventana o en otro ordenador: no se puede saber si su envío se recibió antes de ese cambio. Un nuevo intento vuelve a consultarlo, sin enviar nada por segunda vez.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -2051,6 +2059,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 
 «Salir» deja a una posible otra ventana como la única que lo modifica; «Abrir de todos modos» lo abre en esta, y los cambios hechos desde una podrían deshacer los de la otra.</translation>
         </message>
+        <message>
+            <source>Le document a été modifié dans une autre fenêtre ou sur un autre ordinateur après votre dernière mise à jour, dont la réponse n'est pas parvenue : le serveur VornFiles ne permet pas de savoir si elle a été reçue avant ce changement. Par rapport à ce que votre mise à jour demandait, le document diffère ainsi :</source>
+            <translation>El documento se ha modificado en otra ventana o en otro ordenador después de su última actualización, cuya respuesta no llegó: el servidor VornFiles no permite saber si se recibió antes de ese cambio. Con respecto a lo que pedía su actualización, el documento difiere así:</translation>
+        </message>
+        <message>
+            <source>Rien de plus n'a été envoyé. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : vérifiez-le, refaites les modifications qui y manquent si vous le souhaitez, puis mettez à jour.</source>
+            <translation>No se ha enviado nada más. La ventana muestra ahora el documento tal como lo tiene el servidor VornFiles: revíselo, vuelva a hacer las modificaciones que le falten si lo desea y, después, actualice.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -2444,6 +2460,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 %1</source>
             <translation>Su documento no se ha enviado, y el documento tal como lo tiene ahora el servidor VornFiles no se ha podido preparar:
 %1</translation>
+        </message>
+        <message>
+            <source>Le document « %1 », dont l'envoi a été interrompu lors d'un lancement précédent, n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</source>
+            <translation>El documento «%1», cuyo envío se interrumpió en un inicio anterior, no lo recibió el servidor VornFiles: puede enviarlo ahora.</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 ». Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si cet envoi a été reçu avant ce changement. « Réessayer » l'interroge de nouveau ; « Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents suivants ; « Abandonner » la supprime.</source>
+            <translation>El programa se interrumpió durante el envío del documento «%1». El servidor VornFiles ha respondido, pero el documento que tiene se ha modificado desde entonces, en otra ventana o en otro ordenador: no se puede saber si este envío se recibió antes de ese cambio. «Reintentar» vuelve a consultarlo; «Más tarde» conserva la tarea de impresión para un próximo inicio y pasa a los documentos siguientes; «Abandonar» la elimina.</translation>
         </message>
     </context>
     <context>

@@ -250,6 +250,7 @@ void VornController::resetDocument()
     m_oDocument.lPreviousContacts.clear();
     m_oDocument.sHmac.clear();
     m_oDocument.oStoredState = VornDocumentState();
+    m_oDocument.sStoredOwnerKey.clear();
     keepGivenPeriodAndKeywords();
 }
 

@@ -6,6 +6,7 @@
 #include "protection/vorndocumentstate.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vorncalloutcome.h"
+#include "webservice/vornservices_declarationcheck.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "webservice/vornservices_updatedocument.h"
 
@@ -195,17 +196,26 @@ public:
 
     // A declaration whose answer may be lost on its way back
     // (vorncontroller_declaration.cpp). a_fDeclare makes one declaration and
-    // gives its outcome: taken (Declared), refused (Refused, told by the
-    // declaration in the service's words), or unknown, no answer of the
-    // service's own (none, or one that is not the service's, whatever its
-    // HTTP status). After an unknown outcome the service is asked whether it
-    // holds that declaration: it does (Declared); it does not (Refused, the
-    // transport's text reported through a_fReport); it cannot tell (Unknown,
-    // a_sMayHaveText reported).
+    // gives its outcome: refused (Refused, told by the declaration in the
+    // service's words), taken, or unknown, no answer of the service's own
+    // (none, or one that is not the service's, whatever its HTTP status).
+    // Taken or unknown, the service is then asked what it holds
+    // (VornServices_DeclarationCheck, one rule for every road): the
+    // declaration (Declared); exactly what this run read before (Refused,
+    // the transport's text, or notHeldAfterAllText() after a "taken" that was
+    // not the service's word about it, reported through a_fReport); a later
+    // state that is neither (MANAGE, a_pUnsure set: the document is read
+    // again, Declared when it holds what the update would make, else shown
+    // through documentChangedOverUnsure, Refused; elsewhere Unknown with
+    // laterStateText()); no answer (Unknown, a_sMayHaveText reported).
     // A declaration stopped by quitting once its body had left is Unknown,
     // reported to nobody. While the outcome is unknown, the next call asks
     // the service again before it declares anything: a declaration is never
-    // sent a second time on a guess.
+    // sent a second time on a guess, and is sent again only when the service
+    // still holds what this run read before.
+    // a_eContent says whether the content key was drawn for this declaration
+    // (a first sending, a new version): the service holding it under any
+    // wrapping proves the declaration taken.
     // a_fDeclare is handed the draft it declares, document(). When the
     // draft is over a stored document (its stored state, what the user last
     // saw of it, is not empty), the document is read again right before the
@@ -219,19 +229,35 @@ public:
         Refused,
         Unknown
     };
+    enum class Content
+    {
+        New,
+        Stored
+    };
     DeclarationOutcome declareOnce(const std::function<VornCallOutcome(const VornDocumentDraft&)>& a_fDeclare,
                                    const std::function<void(const QString&)>& a_fReport,
-                                   const QString& a_sMayHaveText, VornDocumentState* a_pUnsure = nullptr);
+                                   const QString& a_sMayHaveText, Content a_eContent = Content::New,
+                                   VornDocumentState* a_pUnsure = nullptr);
+    // What the user reads when the service's read after a declaration that
+    // was said taken does not hold it: the answer was not the service's
+    // word about this request.
+    static QString notHeldAfterAllText();
+    // What the user reads when the service holds a later state of the
+    // document that is neither the declaration nor what this run read.
+    static QString laterStateText();
     // On the declaring thread, before a declaration over a stored document
     // (a MANAGE update, a print job sent as its new version, a retry of
     // either): reads what the service holds of it again
     // (VornServices_DocumentOptions::fetch; nothing of it is kept) and compares
     // it with the draft's stored state and a_rUnsure. True when the service
-    // holds either (the latter then becomes the stored state). Otherwise
-    // nothing may be declared: a read that fails is told through a_fReport
-    // (nobody is told once the session closes); a change made meanwhile
-    // becomes the stored state, a_rUnsure is dropped, and
-    // documentChangedElsewhere says what the service holds.
+    // holds either (the latter then becomes the stored state; with the
+    // former, a_rUnsure is dropped). Otherwise nothing may be declared: a
+    // read that fails is told through a_fReport (nobody is told once the
+    // session closes); a change made meanwhile becomes the stored state,
+    // a_rUnsure is dropped, and documentChangedElsewhere says what the
+    // service holds (documentChangedOverUnsure, against a_rUnsure, when
+    // there was one). Either way the owner's key it holds is what the next
+    // declaration is made over (the draft's sStoredOwnerKey).
     bool storedDocumentAsSeen(VornDocumentState& a_rUnsure, const std::function<void(const QString&)>& a_fReport);
     // The sender's wrapped content key in the declaration being made, which
     // names it on the service (empty without a sender's record).
@@ -411,6 +437,11 @@ Q_SIGNALS:
     // a_oAnswer is the service's answer (JSON), a_lChanges says what
     // changed, one sentence each. Nothing was declared.
     void documentChangedElsewhere(QByteArray a_oAnswer, QStringList a_lChanges);
+    // The same, over this run's own update whose outcome is not known
+    // (MANAGE): a_lChanges says how the service's state differs from what
+    // that update would have made; whether it was taken before the other
+    // change cannot be told. Nothing more was declared.
+    void documentChangedOverUnsure(QByteArray a_oAnswer, QStringList a_lChanges);
 
 public Q_SLOTS:
     void connectUser(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect, bool a_bManualConnexion);
@@ -475,8 +506,19 @@ private:
     VornAccount m_oAccount;
     VornDocumentDraft m_oDocument;
     std::atomic<bool> m_bDeclarationUncertain{false};
-    // Names the declaration of unknown outcome (declaring thread only).
-    QString m_sUncertainOwnerKey;
+    // Names the declaration of unknown outcome and what it was made over
+    // (declaring thread only).
+    VornServices_DeclarationCheck::Declared m_oUncertain;
+    // declareOnce's parts: MANAGE's update of unknown outcome (a_rUnsure,
+    // what it would make) met a later state; the document read again, and
+    // its change told against a_rUnsure.
+    DeclarationOutcome laterThanUnsure(VornDocumentState& a_rUnsure,
+                                       const std::function<void(const QString&)>& a_fReport);
+    void tellChangedOverUnsure(const rapidjson::Document& a_oAnswer, const VornDocumentState& a_oHeld,
+                               VornDocumentState& a_rUnsure);
+    static QByteArray answerText(const rapidjson::Document& a_oAnswer);
+    // What the user reads of a read before a declaration that failed.
+    static QString readFailedText(const VornCallOutcome& a_oOutcome, const QString& a_sError);
     // One profile load at a time: a screen may start one while another runs.
     QMutex m_oProfileMutex;
     // A profile fetched for a pick that asks once it is known; null when none.

@@ -22,9 +22,9 @@ namespace VornPendingDeclaration {
 
 namespace {
 
-// A content name, a Base64 key of an RSA modulus up to 16384 bits and an
+// A content name, two Base64 keys of an RSA modulus up to 16384 bits and an
 // account's login.
-constexpr qint64 kMaxBytes = 4096;
+constexpr qint64 kMaxBytes = 8192;
 constexpr int kMaxAccountBytes = 512;
 // A run's claim on its files before it declares anything: one line, which
 // no record of a declaration (two lines or three) can be.
@@ -211,17 +211,21 @@ QStringList recordsOf(int a_nWorking, const QString& a_sIdentity)
 }
 
 bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey,
-           const QString& a_sAccount, VornHold* a_pHold)
+           const QString& a_sAccount, VornHold* a_pHold, const QString& a_sReadKey)
 {
     const QByteArray oContentName = a_sContentName.toLatin1();
     const QByteArray oOwnerKey = a_sOwnerKey.toLatin1();
     const QByteArray oAccount = a_sAccount.toUtf8();
+    const QByteArray oReadKey = a_sReadKey.toLatin1();
     if (a_nWorking < 0 || !wellFormed(oContentName, oOwnerKey)
-        || (!oAccount.isEmpty() && !accountWellFormed(oAccount)))
+        || (!oAccount.isEmpty() && !accountWellFormed(oAccount))
+        || (!oReadKey.isEmpty() && (oAccount.isEmpty() || !wellFormed(oContentName, oReadKey))))
         return false;
     QByteArray oText = oContentName + '\n' + oOwnerKey + '\n';
     if (!oAccount.isEmpty())
         oText += oAccount + '\n';
+    if (!oReadKey.isEmpty())
+        oText += oReadKey + '\n';
     return writeText(a_nWorking, a_sBaseName, oText, a_pHold);
 }
 
@@ -266,18 +270,21 @@ Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake)
         oText.resize(int(kMaxBytes) + 1);
         const ssize_t nRead = ::read(nFd, oText.data(), size_t(oText.size()));
         oText.resize(nRead > 0 ? int(nRead) : 0);
-        // A claim, or two lines (an earlier version's) or three, each ended.
+        // A claim, or two lines (an earlier version's), three or four, each
+        // ended.
         const QList<QByteArray> lLines = oText.split('\n');
         if (a_eTake == Take::Hold && oText == kClaim) {
             oFinding.claim = true;
-        } else if ((lLines.size() != 3 && lLines.size() != 4) || !lLines.last().isEmpty()
+        } else if (lLines.size() < 3 || lLines.size() > 5 || !lLines.last().isEmpty()
                    || !wellFormed(lLines.at(0), lLines.at(1))
-                   || (lLines.size() == 4 && !accountWellFormed(lLines.at(2)))) {
+                   || (lLines.size() >= 4 && !accountWellFormed(lLines.at(2)))
+                   || (lLines.size() == 5 && !wellFormed(lLines.at(0), lLines.at(3)))) {
             eFound = Found::Damaged;
         } else {
             oFinding.contentName = QString::fromLatin1(lLines.at(0));
             oFinding.ownerKey = QString::fromLatin1(lLines.at(1));
-            oFinding.account = lLines.size() == 4 ? QString::fromUtf8(lLines.at(2)) : QString();
+            oFinding.account = lLines.size() >= 4 ? QString::fromUtf8(lLines.at(2)) : QString();
+            oFinding.readKey = lLines.size() == 5 ? QString::fromLatin1(lLines.at(3)) : QString();
         }
     }
     oFinding.found = eFound;

@@ -20,8 +20,12 @@ namespace kestrane {
 // that two runs of the same files never write over each other's; an
 // earlier version's is named after the files alone.
 //
-// Lines: content name, key, account. A file of an earlier version has no
-// account line: it is read with an empty account.
+// Lines: content name, key, account, and for a declaration over a document
+// the service already held (a print job sent as a new version), the
+// sender's wrapped key of what this run read of it before declaring: while
+// the service still holds that, the declaration was not received. A file of
+// an earlier version has no account line: it is read with an empty account
+// (and no such key).
 //
 // Every name is reached inside the folder's descriptor, never through a
 // link; the file is the user's alone (0600).
@@ -74,6 +78,9 @@ struct Finding
     QString contentName;
     QString ownerKey;
     QString account;
+    // What the run had read of the document before it declared (empty for a
+    // new document, and in a file of an earlier form).
+    QString readKey;
     // For NotTheUsers: the account that owns the file.
     qint64 owner = -1;
     // For a Record read with Take::Hold: this run holds it now. For an
@@ -102,14 +109,15 @@ QStringList recordsOf(int a_nWorking, const QString& a_sIdentity);
 // Replaces the file at once (a file of its own renamed over it): a SIGTERM
 // during the write leaves the earlier one or the new one whole. False when it
 // could not be written.
-// An empty account writes the earlier form (no account line).
+// An empty account writes the earlier form (no account line); a_sReadKey
+// goes only with an account.
 // With a_pHold, the new file is held for this run before it takes the name;
 // its hold replaces *a_pHold (the earlier one let go) once it has. Where the
 // file system refuses the lock (VornHold::Claim::Unsure), the record is
 // still written and its descriptor kept: every other run then finds it
 // Unsure, and asks.
 bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey,
-           const QString& a_sAccount = QString(), VornHold* a_pHold = nullptr);
+           const QString& a_sAccount = QString(), VornHold* a_pHold = nullptr, const QString& a_sReadKey = QString());
 // Writes the run's claim on the files in the same way, held by a_rHold.
 bool claim(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold);
 

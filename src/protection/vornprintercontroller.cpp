@@ -233,8 +233,11 @@ void VornPrinterController::settleInterruptedSending()
     // Until the service has said, the last run's declaration may be held
     // there: quitting meanwhile keeps the job.
     setDeclarationUncertain(true);
-    VornTasks::run([this, sContentName = oFinding.contentName, sOwnerKey = oFinding.ownerKey] {
-        const auto eResult = VornServices_DeclarationCheck::callService(account(), sContentName, sOwnerKey);
+    // A print job's content key is drawn for its declaration, first sending
+    // or new version alike.
+    VornServices_DeclarationCheck::Declared oDeclared{oFinding.contentName, oFinding.ownerKey, true, oFinding.readKey};
+    VornTasks::run([this, oDeclared] {
+        const auto eResult = VornServices_DeclarationCheck::callService(account(), oDeclared);
         QMetaObject::invokeMethod(
             this, [this, eResult] { interruptedSendingChecked(int(eResult)); }, Qt::QueuedConnection);
     });
@@ -245,26 +248,32 @@ void VornPrinterController::interruptedSendingChecked(int a_nResult)
     using Result = VornServices_DeclarationCheck::Result;
     if (m_bCancel)
         return;
-    switch (Result(a_nResult)) {
-    case Result::Declared:
+    const Result eResult = Result(a_nResult);
+    switch (eResult) {
+    case Result::Received:
         // The service holds it: the close removes the job as after a sending.
         m_bSent = true;
         tell(alreadySentText(jobTitle()));
         closeVornPrinter(true);
         return;
-    case Result::NotDeclared: {
+    case Result::NotReceived: {
+        // Said, never acted on silently: the wizard follows, and only the
+        // user's ENVOYER sends it.
         VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
         VornPendingDeclaration::remove(m_pSpool->workingFolder(eFault), m_sJobName);
         setDeclarationUncertain(false);
+        tell(notReceivedText(jobTitle()));
         startWizard();
         return;
     }
-    case Result::Unknown:
+    case Result::Other:
+    case Result::NoAnswer:
         // Sent or not, nobody can tell yet: the user asks again, keeps the
         // job for a start that can ask (the next jobs are not held up by it),
         // or gives it up knowingly.
         for (;;) {
-            switch (choose(cannotAskText(jobTitle()), {tr("Réessayer"), tr("Plus tard"), tr("Abandonner")}, 0)) {
+            const QString sText = eResult == Result::Other ? laterStateAtStartText(jobTitle()) : cannotAskText(jobTitle());
+            switch (choose(sText, {tr("Réessayer"), tr("Plus tard"), tr("Abandonner")}, 0)) {
             case 0:
                 settleInterruptedSending();
                 return;
@@ -360,6 +369,23 @@ QString VornPrinterController::alreadySentText(const QString& a_sTitle)
 {
     return tr("Le document « %1 » a déjà été envoyé : le serveur VornFiles l'a reçu avant que le programme ne soit "
               "interrompu. La tâche d'impression est supprimée.")
+        .arg(KSOutsideText::isolated(a_sTitle));
+}
+
+QString VornPrinterController::notReceivedText(const QString& a_sTitle)
+{
+    return tr("Le document « %1 », dont l'envoi a été interrompu lors d'un lancement précédent, n'a pas été reçu par "
+              "le serveur VornFiles : vous pouvez l'envoyer maintenant.")
+        .arg(KSOutsideText::isolated(a_sTitle));
+}
+
+QString VornPrinterController::laterStateAtStartText(const QString& a_sTitle)
+{
+    return tr("Le programme a été interrompu pendant l'envoi du document « %1 ». Le serveur VornFiles a répondu, mais "
+              "le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on "
+              "ne peut pas savoir si cet envoi a été reçu avant ce changement. « Réessayer » l'interroge de nouveau ; "
+              "« Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents "
+              "suivants ; « Abandonner » la supprime.")
         .arg(KSOutsideText::isolated(a_sTitle));
 }
 

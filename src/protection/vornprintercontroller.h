@@ -135,6 +135,11 @@ public:
     // What the user reads when a start finds that the job it claimed was
     // already declared before its earlier run was interrupted.
     static QString alreadySentText(const QString& a_sTitle);
+    // When the service holds exactly what the earlier run read before it
+    // declared (nothing, for a new document): the wizard follows.
+    static QString notReceivedText(const QString& a_sTitle);
+    // When the service holds a later state of the document than both.
+    static QString laterStateAtStartText(const QString& a_sTitle);
     // When the earlier run was interrupted and the service could not be asked.
     static QString cannotAskText(const QString& a_sTitle);
     // When the earlier run that was interrupted was signed in with another

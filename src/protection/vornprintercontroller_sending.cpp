@@ -17,16 +17,18 @@
 //              --uploadError--> step 3 again (a retry uploads from the first chunk)
 //       local copy: saveLocal (pool) --saveLocalDone--> 5 | --saveLocalError--> retry dialog, stays 4
 //                   (until a copy is saved, a close gives the job back)
-//     5 declaration (pool): the content name kept beside the job's lock first;
-//       a new version of a stored document reads it again first (declareOnce)
+//     5 declaration (pool): a new version of a stored document reads it again
+//       first (declareOnce); the content name kept beside the job's lock, with
+//       what the document was read as, right before the declaration leaves
 //         ---- changed meanwhile --> nothing declared; the steps show what the
 //              service holds (documentChangedElsewhereSlot), and the next
 //              sending starts again from step 0
 //         ---- that read fails --> vornFinalizationError, stays 5
 //         ---- refused --> vornFinalizationError, stays 5
-//         ---- answer lost, or not the service's --> the service asked whether it holds it
-//                 held --> 6 | not held: refused | no answer: outcome unknown,
-//                 vornFinalizationError, stays 5 (a retry asks again first)
+//         ---- taken, answer lost, or not the service's --> the service asked what it holds
+//                 this declaration --> 6 | what was read before: refused | another
+//                 state, or no answer: outcome unknown, vornFinalizationError,
+//                 stays 5 (a retry asks again first)
 //     6 declared: sent flag, vornFinalizationDone
 //
 // Only one declaration is ever made for a sending: the step moves to 6 as
@@ -140,19 +142,20 @@ void VornPrinterController::updateDocumentStep()
 {
     if (m_nFinalizationStep == 5) {
         emit vornConversionProgress(1.0f);
-        // A job given back while its declaration is in flight (a SIGTERM)
-        // would otherwise be sent again by the next start: that start finds
-        // this first and asks the service.
-        VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
-        const int nWorking = m_pSpool->workingFolder(eFault);
-        if (!declarationUncertain()
-            && !VornPendingDeclaration::write(nWorking, m_sJobName, document().sContentName, ownerWrappedKey(), account().sLogin)) {
-            emit vornFinalizationError(tr("Erreur lors de l'écriture dans le dossier d'impression : le document n'a "
-                                          "pas été envoyé."));
-            return;
-        }
         const auto report = [this](const QString& a_sText) { emit vornFinalizationError(a_sText); };
         const auto declare = [this, &report](const VornDocumentDraft& a_oDocument) {
+            // A job given back while its declaration is in flight (a SIGTERM)
+            // would otherwise be sent again by the next start: that start
+            // finds this first and asks the service. Written once the
+            // document was read again: what it was read as is what the
+            // declaration is made over.
+            VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+            if (!VornPendingDeclaration::write(m_pSpool->workingFolder(eFault), m_sJobName, a_oDocument.sContentName,
+                                               ownerWrappedKey(), account().sLogin, nullptr,
+                                               a_oDocument.sStoredOwnerKey)) {
+                report(tr("Erreur lors de l'écriture dans le dossier d'impression : le document n'a pas été envoyé."));
+                return VornCallOutcome::refused(QString());
+            }
             VornServices_UpdateDocument::sContent oContent;
             const CryptoPP::SecByteBlock oIndex = m_pConverter->getIndexData(false, oContent.mPositions);
             oContent.oIndex =

@@ -19,8 +19,10 @@
 //     --a claim no run holds--> removed (nothing was declared)
 //     --a claim whose lock is refused--> said, with the file to remove; Quitter | send anyway
 //     --record of another account--> Quitter | send anyway
-//     --check (pool), the record held or its lock refused--> held: said, record gone; Quitter | send again
-//                      not held: said, record gone (lock refused: Quitter | send anyway)
+//     --check (pool), the record held or its lock refused--> received (the service holds its
+//                      content key, however wrapped): said, record gone; Quitter | send again
+//                      not received (the service knows no such document): said, record
+//                      gone (lock refused: Quitter | send anyway)
 //                      no answer: Réessayer | Quitter | send anyway
 //   --> first screen
 //   (what was sent over is removed once this run's sending is taken)
@@ -403,8 +405,11 @@ void VornTransferController::settleNextRecord()
         m_sSettling = sBase;
         m_bSettlingUnsure = eFound == Found::Unsure;
         m_oSettlingHold = std::move(oFinding.hold);
-        VornTasks::run([this, sContentName = oFinding.contentName, sOwnerKey = oFinding.ownerKey] {
-            const auto eResult = VornServices_DeclarationCheck::callService(account(), sContentName, sOwnerKey);
+        // A transfer's content key is drawn for its declaration, of a
+        // document that nothing held before.
+        VornServices_DeclarationCheck::Declared oDeclared{oFinding.contentName, oFinding.ownerKey, true, QString()};
+        VornTasks::run([this, oDeclared] {
+            const auto eResult = VornServices_DeclarationCheck::callService(account(), oDeclared);
             QMetaObject::invokeMethod(
                 this, [this, eResult] { pendingTransferChecked(int(eResult)); }, Qt::QueuedConnection);
         });
@@ -425,7 +430,7 @@ void VornTransferController::pendingTransferChecked(int a_nResult)
     if (m_bCancel)
         return;
     switch (Result(a_nResult)) {
-    case Result::Declared:
+    case Result::Received:
         VornPendingDeclaration::forget(m_nPendingFolder, m_sSettling, m_oSettlingHold);
         // Sending them again is the user's choice, never Return's.
         if (choose(alreadyReceivedText(), {tr("Envoyer de nouveau"), tr("Quitter")}, 1) == 0)
@@ -433,7 +438,7 @@ void VornTransferController::pendingTransferChecked(int a_nResult)
         else
             closeVornPrinter(true);
         return;
-    case Result::NotDeclared:
+    case Result::NotReceived:
         // Not received yet: a run whose lock is refused may still be sending.
         if (m_bSettlingUnsure) {
             if (!sendAnyway(unsureRecordText(recordFile(m_sSettling), UnsureRecord::NotReceived)))
@@ -446,7 +451,8 @@ void VornTransferController::pendingTransferChecked(int a_nResult)
         tell(notReceivedText());
         settleNextRecord();
         return;
-    case Result::Unknown:
+    case Result::Other:
+    case Result::NoAnswer:
         switch (choose(m_bSettlingUnsure ? unsureRecordText(recordFile(m_sSettling), UnsureRecord::NoAnswer)
                                          : cannotAskText(),
                        {tr("Réessayer"), tr("Quitter"), tr("Envoyer quand même")}, 0)) {

@@ -863,17 +863,18 @@ private slots:
         QTest::newRow("a gateway's page, held") << "page" << "" << 1 << 1;
         QTest::newRow("signature fails, held") << "tamper" << "" << 1 << 1;
         QTest::newRow("cannot be asked at once, held") << "lost, unasked" << "unknown" << 1 << 2;
-        QTest::newRow("not held") << "not taken" << "network" << 2 << 1;
+        QTest::newRow("not held") << "not taken" << "network" << 2 << 2;
         for (const int nStatus : {401, 403, 407, 408, 429})
             QTest::addRow("a gateway's %d page, held", nStatus) << QStringLiteral("page %1").arg(nStatus) << "" << 1 << 1;
         QTest::newRow("a gateway's 403 page, cannot be asked at once, held")
             << "page 403, unasked" << "unknown" << 1 << 2;
         QTest::newRow("a stale check answer, held") << "lost, stale check" << "unknown" << 1 << 2;
         for (const int nStatus : {400, 403, 404, 409, 429})
-            QTest::addRow("its own answer under %d", nStatus) << QStringLiteral("under %1").arg(nStatus) << "" << 1 << 0;
+            QTest::addRow("its own answer under %d", nStatus) << QStringLiteral("under %1").arg(nStatus) << "" << 1 << 1;
+        // A declaration said taken is checked by the service's own read.
         for (const int nStatus : {403, 409, 429})
             QTest::addRow("refused in its own words under %d once its body left", nStatus)
-                << QStringLiteral("refused %1").arg(nStatus) << "refused" << 2 << 0;
+                << QStringLiteral("refused %1").arg(nStatus) << "refused" << 2 << 1;
     }
 
     void declarationAnswerNotTheServices()
@@ -1157,6 +1158,9 @@ private slots:
         QVERIFY(bShown);
         QCOMPARE(sRead, account == kSender ? VornTransferController::cannotAskText()
                                            : VornTransferController::otherAccountText(account));
+        // The sending's own declaration is confirmed by the service's read:
+        // it answers again from here on.
+        QVERIFY(oFront.clearRules());
         QCOMPARE(sendAsTheWizard(oNext), QStringList());
         QCOMPARE(recordsOf(oNext.m_sFilesIdentity), QStringList());
 
@@ -1264,7 +1268,9 @@ private slots:
         QCOMPARE(oAfter.st_mode, oBefore.st_mode);
         if (S_ISREG(oBefore.st_mode))
             QCOMPARE(vorntest::readFile(sRecord), oBytes);
-        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 0);
+        // Nothing asked of the record; a sending's own declaration is
+        // confirmed by the service's read.
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), sendAnyway ? 1 : 0);
         QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations + (sendAnyway ? 1 : 0));
         QVERIFY(bQuit);
     }
@@ -1675,6 +1681,8 @@ private slots:
             QCOMPARE(vorntest::readFile(sRecord), oRecord);
             return;
         }
+        // The service answers the sending's own confirmation.
+        QVERIFY(oFront.clearRules());
         chooseRecipients(*pNext);
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(pNext->alternateSecurity(pScreen) && !pScreen);
