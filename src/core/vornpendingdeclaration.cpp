@@ -2,6 +2,7 @@
 
 #include "vornrunmark.h"
 #include "vornsafefolder.h"
+#include "vornworkfiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,10 +10,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,23 +87,10 @@ VornHold holdFor(int a_nWorking, const QByteArray& a_oName, const struct stat& a
 // The names in the folder a_nWorking that a_oPattern matches.
 QStringList namesIn(int a_nWorking, const QRegularExpression& a_oPattern)
 {
-    QStringList lNames;
-    if (a_nWorking < 0)
-        return lNames;
-    // Listed through a descriptor of its own: the folder's keeps its place.
-    const int nList = ::openat(a_nWorking, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* pFolder = nList >= 0 ? ::fdopendir(nList) : nullptr;
-    if (!pFolder) {
-        if (nList >= 0)
-            ::close(nList);
-        return lNames;
-    }
-    while (const struct dirent* pEntry = ::readdir(pFolder)) {
-        const QString sName = QFile::decodeName(pEntry->d_name);
-        if (a_oPattern.match(sName).hasMatch())
-            lNames << sName;
-    }
-    ::closedir(pFolder);
+    QStringList lNames = VornWorkFiles::namesIn(a_nWorking);
+    lNames.erase(std::remove_if(lNames.begin(), lNames.end(),
+                                [&a_oPattern](const QString& a_sName) { return !a_oPattern.match(a_sName).hasMatch(); }),
+                 lNames.end());
     return lNames;
 }
 

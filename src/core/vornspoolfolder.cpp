@@ -1,13 +1,13 @@
 #include "vornspoolfolder.h"
 
 #include "vornjoblock.h"
+#include "vornworkfiles.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -52,23 +52,13 @@ VornSpoolFolder::~VornSpoolFolder()
 
 QStringList VornSpoolFolder::infoNames() const
 {
-    QStringList lNames;
-    if (m_nFd < 0)
-        return lNames;
-    // A listing of its own: the folder's descriptor keeps no reading position.
-    const int nList = ::openat(m_nFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* pFolder = nList >= 0 ? ::fdopendir(nList) : nullptr;
-    if (!pFolder) {
-        if (nList >= 0)
-            ::close(nList);
-        return lNames;
-    }
-    while (const struct dirent* pEntry = ::readdir(pFolder)) {
-        const QString sName = QFile::decodeName(pEntry->d_name);
-        if (!sName.startsWith(QLatin1Char('.')) && sName.endsWith(QLatin1String(".info"), Qt::CaseInsensitive))
-            lNames << sName;
-    }
-    ::closedir(pFolder);
+    QStringList lNames = VornWorkFiles::namesIn(m_nFd);
+    lNames.erase(std::remove_if(lNames.begin(), lNames.end(),
+                                [](const QString& a_sName) {
+                                    return a_sName.startsWith(QLatin1Char('.'))
+                                           || !a_sName.endsWith(QLatin1String(".info"), Qt::CaseInsensitive);
+                                }),
+                 lNames.end());
     std::sort(lNames.begin(), lNames.end(), [](const QString& a_sLeft, const QString& a_sRight) {
         const int nOrder = a_sLeft.compare(a_sRight, Qt::CaseInsensitive);
         return nOrder != 0 ? nOrder < 0 : a_sLeft < a_sRight;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -220,6 +221,26 @@ QString dataFolder(const QString& a_sName)
 {
     const QStringList lLocations = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
     return (lLocations.isEmpty() ? QDir::homePath() : lLocations.first()) + QLatin1Char('/') + a_sName;
+}
+
+QStringList namesIn(int a_nFolder)
+{
+    QStringList lNames;
+    if (a_nFolder < 0)
+        return lNames;
+    const int nList = ::openat(a_nFolder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* pFolder = nList >= 0 ? ::fdopendir(nList) : nullptr;
+    if (!pFolder) {
+        if (nList >= 0)
+            ::close(nList);
+        return lNames;
+    }
+    while (const struct dirent* pEntry = ::readdir(pFolder)) {
+        if (std::strcmp(pEntry->d_name, ".") != 0 && std::strcmp(pEntry->d_name, "..") != 0)
+            lNames << QFile::decodeName(pEntry->d_name);
+    }
+    ::closedir(pFolder);
+    return lNames;
 }
 
 QString pathThrough(int a_nFolder)

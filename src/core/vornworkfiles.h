@@ -3,6 +3,7 @@
 #include "vornsafefolder.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kestrane {
 
@@ -62,6 +63,11 @@ QString dataFolder(const QString& a_sName);
 // or read below it lands in that very folder, also for a program that this
 // process starts, for as long as the descriptor is open.
 QString pathThrough(int a_nFolder);
+
+// The names in the folder a_nFolder, "." and ".." left out, read through a
+// descriptor of their own: a_nFolder keeps no reading position. Empty when
+// the folder cannot be read.
+QStringList namesIn(int a_nFolder);
 
 // Creates a work file for the user alone (0600), exclusively and without
 // following a link: whatever had its name in the folder is removed first.

@@ -776,7 +776,7 @@ private slots:
         const auto oMarks = qScopeGuard([this] { m_oService.control("directory", {{"marks", true}}); });
         if (!answered)
             m_oService.control("fail", {{"path", "/v1/printer/isfromsamecompany"}, {"status", 502}});
-        for (const QString& sKind : {"team", "company", "outside"})
+        for (const char* sKind : {"team", "company", "outside"})
             QCOMPARE(add(mAddresses.value(sKind)), QString());
         m_oService.control("log/clear");
 

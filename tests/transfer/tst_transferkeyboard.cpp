@@ -262,7 +262,7 @@ private slots:
         const QStringList lFirst = oEvents.focusedSinceLastLook();
         QVERIFY2(lFirst == QStringList{"contentName"}, qPrintable(lFirst.join(", ")));
 
-        for (const QString& sLeave : {"RETOUR", "Escape"}) {
+        for (const QString sLeave : {"RETOUR", "Escape"}) {
             QVERIFY(press("transfertDetail", Qt::Key_Space));
             QVERIFY(pWindow->findChild<VornTransferDetails*>());
             const QStringList lOpened = oEvents.focusedSinceLastLook();
