@@ -138,6 +138,10 @@ public:
     bool deleteProfile(const QString& a_sName, int a_nId);
     void postProfileLoad();
     int profileID() const;
+    // The name of the profile applied to the sending when it gives
+    // recipients of its own, which an update puts in place of the stored
+    // document's; empty otherwise.
+    QString profileGivingRecipients() const;
     // What the sending holds that the current profile, with the stored
     // document being updated, did not give: a recipient added, or given with
     // other rights, other document rights chosen on the options step, and

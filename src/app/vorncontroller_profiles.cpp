@@ -296,4 +296,9 @@ int VornController::profileID() const
     return m_pProfile ? m_pProfile->m_nId : -1;
 }
 
+QString VornController::profileGivingRecipients() const
+{
+    return m_pProfile && !m_pProfile->m_lContacts.isEmpty() ? m_pProfile->m_sName : QString();
+}
+
 } // namespace kestrane

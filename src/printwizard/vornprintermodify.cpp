@@ -5,6 +5,7 @@
 #include "protection/vornprintercontroller.h"
 #include "widgets/ksannouncer.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vorntablewidgetdateitem.h"
@@ -214,12 +215,26 @@ void VornPrinterModify::validate()
     // Another document brings its own recipients and options in place of
     // those the user set: not without a question that starts on keeping them.
     if (sContentName != m_oController.document().sContentName) {
+        QPointer<VornPrinterModify> pAlive(this);
+        // A profile with recipients of its own, applied before the document
+        // was chosen, puts them in place of the document's (the recipients
+        // step hangs them below the sender's record): the document's own
+        // recipients would lose it without a word.
+        const QString sProfile = m_oController.profileGivingRecipients();
+        if (!sProfile.isEmpty()) {
+            KSMessageBoxYN oQuestion(tr("Mettre à jour le document « %1 » remplace ses destinataires par ceux du "
+                                        "profil « %2 », appliqué à cet envoi. Voulez-vous mettre à jour ce document ?")
+                                         .arg(KSOutsideText::isolated(sName), KSOutsideText::isolated(sProfile)),
+                                     tr("Confirmer"), tr("Annuler"), this);
+            oQuestion.setSafeAnswerNo();
+            if (oQuestion.exec() != QDialog::Accepted || !pAlive)
+                return;
+        }
         const auto fQuestion = [sName](const QString& a_sChoices) {
             return tr("Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que "
                       "vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?")
                 .arg(KSOutsideText::isolated(sName), a_sChoices);
         };
-        QPointer<VornPrinterModify> pAlive(this);
         const bool bReplace = m_oController.confirmReplacingChoices(fQuestion, tr("Confirmer"), this,
                                                                    VornController::Replacing::Document);
         if (!pAlive || !bReplace)

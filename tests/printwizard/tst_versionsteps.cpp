@@ -372,6 +372,53 @@ private slots:
         QTRY_VERIFY(profileBox(*pController));
     }
 
+    // A profile applied first, then a stored document picked for its new
+    // version: the profile's recipients would take the place of the
+    // document's. The pick asks first, starting on not updating; "Confirmer"
+    // updates the document with the profile's recipients, "Annuler" leaves
+    // the job a new document with the profile.
+    void documentPickedOverAProfile_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void documentPickedOverAProfile()
+    {
+        QFETCH(bool, yes);
+        const QString sContentName = storedDocument();
+        PrintJob oJob(QStringLiteral("job%1").arg(++m_nJobs), kAnnualReport);
+        std::unique_ptr<WizardController> pController = atDocumentStep(m_oStarter, oJob, kSender);
+        QVERIFY(pController);
+        const int nProfile = pController->account().oConfiguration.getProfiles().value(kReaders).first;
+        Asked oNone;
+        QVERIFY(pickProfile(*pController, kReaders, true, oNone));
+        QCOMPARE(oNone.count, 0);
+        QCOMPARE(pController->profileID(), nProfile);
+
+        Asked oAsked;
+        auto pAnswer = answer(yes, oAsked);
+        const bool bChosen = chooseInPicker(*pController, sContentName);
+        QCOMPARE(oAsked.count, 1);
+        QCOMPARE(oAsked.text, QString::fromUtf8("Mettre à jour le document « %1 » remplace ses destinataires par ceux "
+                                                "du profil « %2 », appliqué à cet envoi. Voulez-vous mettre à jour "
+                                                "ce document ?")
+                                  .arg(isolated(QStringLiteral("Rapport annuel")), isolated(kReaders)));
+        QCOMPARE(bChosen, yes);
+        QCOMPARE(pController->profileID(), nProfile);
+        if (!yes) {
+            QVERIFY(pController->document().sContentName != sContentName);
+            QVERIFY(clickOn(pController->window()->currentScreen, "cancelBtn"));
+        }
+        QTRY_VERIFY(profileBox(*pController));
+        QWidget* pRecipients = toRecipients(*pController);
+        QVERIFY(pRecipients);
+        QCOMPARE(rowsShown(pRecipients), QStringList{kReader});
+        QCOMPARE(belowTheSender(pController->document().lContacts), QStringList{kReader});
+        QCOMPARE(pController->document().sContentName == sContentName, yes);
+    }
+
     // The other computer's change comes with an answer that cannot be kept
     // (its password material cut short): the change is told with the
     // failure, and "Réessayer" reads the document again, the print options
