@@ -2607,6 +2607,10 @@ Please check this file or contact your support.</translation>
             <translation>Updating the document “%1” replaces its recipients with those of the profile “%2”, applied to this sending. Do you want to update this document?</translation>
         </message>
         <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
             <source>Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?</source>
             <translation>Updating the document “%1” takes its recipients and options, and replaces what you chose yourself for this sending: %2. Do you want to update this document?</translation>
         </message>

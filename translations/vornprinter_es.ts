@@ -2607,6 +2607,10 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
             <translation>Actualizar el documento «%1» sustituye sus destinatarios por los del perfil «%2», aplicado a este envío. ¿Desea actualizar este documento?</translation>
         </message>
         <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
             <source>Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?</source>
             <translation>Actualizar el documento «%1» retoma sus destinatarios y sus opciones, y sustituye lo que usted eligió para este envío: %2. ¿Desea actualizar este documento?</translation>
         </message>

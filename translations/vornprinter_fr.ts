@@ -2598,6 +2598,10 @@ Vérifiez ce fichier ou contactez votre support.</translation>
             <translation>Mettre à jour le document « %1 » remplace ses destinataires par ceux du profil « %2 », appliqué à cet envoi. Voulez-vous mettre à jour ce document ?</translation>
         </message>
         <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
             <source>Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?</source>
             <translation>Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?</translation>
         </message>
