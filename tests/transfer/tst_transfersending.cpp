@@ -326,8 +326,10 @@ private:
         // The spies below tell what came, whether or not the wait ran out.
         (void)QTest::qWaitFor(
             [&] { return oDone.count() + oErrors.count() + oTooBig.count() >= (a_nErrors ? a_nErrors : 1); }, 90000);
-        // Nothing more comes.
-        QTest::qWait(200);
+        // Nothing more comes: the sending's tasks have ended, and what they
+        // said on their way out has been delivered.
+        waitForTasks();
+        (void)vorntest::handlePostedEvents();
         for (const QList<QVariant>& oError : oErrors)
             a_lErrors << oError.at(0).toString();
         return !oDone.isEmpty();
@@ -2439,7 +2441,7 @@ private slots:
         oTimer.start();
         pController->closeVornPrinter(true);
         QVERIFY(oTimer.elapsed() < 30000);
-        QTest::qWait(200);
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(pController->m_nStep, 9);
         QVERIFY(declared(pController->document().sContentName).value("declarations").toArray().isEmpty());
