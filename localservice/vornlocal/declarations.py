@@ -235,13 +235,17 @@ def _ctl_declarations(srv, args):
 def _ctl_declarations_add(srv, args):
     """A declaration of a declared document as another client of its owner
     (another window, another computer) would make it: the parameters of its
-    latest declaration with "params" (texts) set over them:
-    {"contentname", "params"}."""
+    latest declaration with "params" (texts) set over them, or "params"
+    alone with "whole" (a test that puts the document back as it was):
+    {"contentname", "params", "whole"?}."""
     name = args.get("contentname")
     params = args.get("params")
     if not isinstance(params, dict) or not all(
             isinstance(v, str) for v in params.values()):
         raise ControlError("params must be an object of texts")
+    whole = args.get("whole", False)
+    if not isinstance(whole, bool):
+        raise ControlError("whole must be true or false")
     with _lock:
         try:
             doc = load_document(srv.store, name)
@@ -249,7 +253,7 @@ def _ctl_declarations_add(srv, args):
             raise ControlError(e.text)
         if doc is None or not doc["declarations"]:
             raise ControlError("no such declared document")
-        declared = dict(doc["declarations"][-1]["params"])
+        declared = {} if whole else dict(doc["declarations"][-1]["params"])
         declared.update(params)
         doc["declarations"].append({"time": time.time(), "params": declared})
         _save_document(srv.store, name, doc)

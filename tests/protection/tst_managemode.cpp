@@ -143,11 +143,68 @@ class TestManageMode : public QObject
 private:
     vorntest::LocalService m_oService;
     QTemporaryDir m_oCopies;
+    // The document under test:
     QString m_sCopy;        // the print mode's local copy
     QString m_sContentName; // of the printed document
     QByteArray m_oContentKey;
     QByteArray m_oPdf;      // the content the copy holds
     std::unique_ptr<ManageController> m_pManager;
+
+    // A printed document, with what its print declared: each test starts
+    // from it as the print left it, whatever the tests before changed (each
+    // parameter the print declared is declared again; the one that adds
+    // parameters, the protection, has a document of its own).
+    struct Printed
+    {
+        QString sCopy;
+        QString sContentName;
+        QByteArray oContentKey;
+        QByteArray oPdf;
+        QJsonObject oDeclared;
+    };
+    // Sent to the first recipient.
+    Printed m_oPlain;
+    // Sent to a recipient without an account too, under a content password;
+    // printed when a test first needs it.
+    Printed m_oProtected;
+
+    // a_oDocument becomes the document under test, as its print declared it.
+    void useDocument(const Printed& a_oDocument)
+    {
+        m_sCopy = a_oDocument.sCopy;
+        m_sContentName = a_oDocument.sContentName;
+        m_oContentKey = a_oDocument.oContentKey;
+        m_oPdf = a_oDocument.oPdf;
+        if (lastDeclared() != a_oDocument.oDeclared)
+            QVERIFY(declareElsewhere(a_oDocument.oDeclared, true));
+    }
+
+    // A document of its own, printed now, becomes the document under test.
+    void useNewDocument()
+    {
+        m_sCopy = m_oCopies.filePath(QStringLiteral("Budget %1.vorn").arg(++m_nPrinted));
+        printWithLocalCopy(false);
+    }
+    int m_nPrinted = 0;
+
+    // The protected document under test, printed first if need be.
+    void useProtectedDocument()
+    {
+        if (m_oProtected.sCopy.isEmpty()) {
+            m_sCopy = m_oCopies.filePath(QString::fromUtf8("Budget protégé.vorn"));
+            printWithLocalCopy(true);
+            if (QTest::currentTestFailed())
+                return;
+            m_oProtected = printed();
+        }
+        useDocument(m_oProtected);
+    }
+
+    // The document under test as its print declared it.
+    Printed printed()
+    {
+        return {m_sCopy, m_sContentName, m_oContentKey, m_oPdf, lastDeclared()};
+    }
 
     static void waitForTasks()
     {
@@ -180,9 +237,11 @@ private:
                                      lRecords.first().iv, a_oPdf);
     }
 
-    // Prints a document for the sender and the first recipient, keeping a
-    // local copy (no upload) and declaring it.
-    void printWithLocalCopy()
+    // Prints a document for the sender and the first recipient (and a
+    // recipient without an account, under a content password: a_bProtected),
+    // keeping a local copy (no upload) at m_sCopy and declaring it; it becomes
+    // the document under test.
+    void printWithLocalCopy(bool a_bProtected)
     {
         vorntest::PrintJob oJob("job1", kPostScript);
         auto pPrinter = std::make_unique<CopyingController>(oJob.folder.path(), oJob.name);
@@ -199,17 +258,31 @@ private:
 
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
+        if (a_bProtected)
+            pOwner->m_lChildren.append(new VornEnlistmentContact(kGuest, false));
         pPrinter->document().lContacts = {pOwner};
         pPrinter->document().sTitle = QStringLiteral("Budget 2027");
         pPrinter->document().bPrintable = true;
         pPrinter->document().bDownloadable = true;
+        // A period too: the service keeps a parameter once declared, so the
+        // document is put back as printed by declaring each one again.
+        pPrinter->document().oPeriodStart = QDateTime::fromSecsSinceEpoch(1700000000);
+        pPrinter->document().oPeriodEnd = QDateTime::fromSecsSinceEpoch(1893456000);
         QCOMPARE(pPrinter->reserveDocument(), 0);
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(pPrinter->alternateSecurity(pScreen));
-        QVERIFY(!pScreen);
+        // The guest has no account: the protection screen would follow, where
+        // the sender chooses the password mode.
+        QCOMPARE(bool(pScreen), a_bProtected);
+        if (a_bProtected) {
+            delete pScreen;
+            vorntest::ControllerProbe::alternateSecurity(*pPrinter) = nullptr;
+            pPrinter->setSecurityMode(2, kContentPassword);
+        }
         pPrinter->document().bSaveLocal = true;
         pPrinter->m_sNextPath = m_sCopy;
         QSignalSpy oDone(pPrinter.get(), &VornPrinterController::vornFinalizationDone);
+        m_oContentKey.clear();
         CopyingController* pSending = pPrinter.get();
         connect(
             pSending, &VornPrinterController::vornConversionProgress, this,
@@ -343,6 +416,9 @@ private:
     QString usersChanged(const QString& a_sRemoved, const QString& a_sAdded)
     {
         QJsonArray oUsers = usersOf(lastDeclared());
+        // None to change: declareElsewhere refuses what this gives back.
+        if (oUsers.isEmpty())
+            return QString();
         QJsonObject oOwner = oUsers.at(0).toObject();
         QJsonArray oChildren;
         for (const QJsonValue& oChild : oOwner.value("children").toArray()) {
@@ -367,10 +443,14 @@ private:
     }
 
     // A change made elsewhere: a declaration of the document by another
-    // client of the same account, over its latest one.
-    bool declareElsewhere(const QJsonObject& a_oParams)
+    // client of the same account, over its latest one (or a_oParams whole).
+    // No recipients is no declaration.
+    bool declareElsewhere(const QJsonObject& a_oParams, bool a_bWhole = false)
     {
-        return m_oService.control("declarations/add", {{"contentname", m_sContentName}, {"params", a_oParams}})
+        if (a_oParams.contains("users") && a_oParams.value("users").toString().isEmpty())
+            return false;
+        return m_oService
+            .control("declarations/add", {{"contentname", m_sContentName}, {"params", a_oParams}, {"whole", a_bWhole}})
             .value("ok")
             .toBool();
     }
@@ -406,8 +486,11 @@ private slots:
         for (const QString& sName : {kNewcomer, kColleague})
             QVERIFY(m_oService.control("recipient", {{"username", sName}, {"account", true}}).value("ok").toBool());
         m_sCopy = m_oCopies.filePath(QString::fromUtf8("Budget été.vorn"));
-        printWithLocalCopy();
+        printWithLocalCopy(false);
+        m_oPlain = printed();
     }
+
+    void init() { useDocument(m_oPlain); }
 
     // Whether a run holds the file a_sPath: another description's write
     // lock is there.
@@ -600,6 +683,7 @@ private slots:
     // open the original content.
     void changeRecipientsAndRights()
     {
+        const int nBefore = declarations(m_sContentName).size();
         startProgram(m_sCopy);
         QCOMPARE(m_pManager->document().sContentName, m_sContentName);
         VornManagerSecurity* pScreen = signInToTheScreen();
@@ -622,9 +706,9 @@ private slots:
         QVERIFY(child<QWidget>(pScreen, "updateLoader")->isHidden());
 
         const QJsonArray oDeclarations = declarations(m_sContentName);
-        QCOMPARE(oDeclarations.size(), 2);
+        QCOMPARE(oDeclarations.size(), nBefore + 1);
         const QJsonObject oFirst = oDeclarations.at(0).toObject().value("params").toObject();
-        const QJsonObject oUpdate = oDeclarations.at(1).toObject().value("params").toObject();
+        const QJsonObject oUpdate = oDeclarations.last().toObject().value("params").toObject();
         // Nothing new was encrypted: no index, the stored version and integrity value.
         QVERIFY(!oUpdate.contains("index"));
         QCOMPARE(oUpdate.value("version"), oFirst.value("version"));
@@ -1773,9 +1857,11 @@ private slots:
     // A recipient without an account on a newer service: the protection
     // screen comes first; with the password mode chosen there, the guest's
     // keys are wrapped under the content password before the declaration.
-    // (The document keeps its password mode for the tests after this one.)
     void protectionForARecipientWithoutAccount()
     {
+        // Its keys wrapped under a content password stay in the service's
+        // state of the document: on one of its own.
+        useNewDocument();
         startProgram(m_sCopy);
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
@@ -1828,7 +1914,7 @@ private slots:
         quitFromTheScreen();
     }
 
-    // The screen from the keyboard, on the document that now has a content
+    // The screen from the keyboard, on a document that has a content
     // password: the typing starts in the recipient field; Tab follows the
     // screen (the recipients, then the buttons under them, then the tabs);
     // after an update the focus is where it was, the protection reminder
@@ -1836,6 +1922,7 @@ private slots:
     // quit question knows whether anything is left to lose.
     void keysAfterAnUpdate()
     {
+        useProtectedDocument();
         startProgram(m_sCopy);
         int nReminders = 0;
         std::unique_ptr<vorntest::DialogWatch> pReminder;
@@ -1948,6 +2035,7 @@ private slots:
     // answer is closed.
     void changeMadeElsewhereToldBeforeTheReminder()
     {
+        useProtectedDocument();
         startProgram(m_sCopy);
         QStringList lAnswered;
         const auto watchReminders = [&lAnswered] {
