@@ -840,15 +840,20 @@ private slots:
         vorntest::PrintJob oJob("job1", kPostScript);
         const int nDeclared = declaredDocuments();
         QVERIFY(m_oFront.holdAnswers("/v1/printer/updatedocument", 120));
+        // This sending's: the front's log keeps what the tests before sent.
+        const int nLogged = m_oFront.log().size();
         QProcess oChild;
         oChild.setProcessChannelMode(QProcess::ForwardedChannels);
         oChild.start(QCoreApplication::applicationFilePath(), {"--send-in-child", oJob.folder.path(), oJob.name});
         QVERIFY(oChild.waitForStarted());
-        const auto heldDeclaration = [this] {
-            for (const QJsonValue& oEntry : m_oFront.log())
-                if (oEntry.toObject().value("path").toString() == "/v1/printer/updatedocument"
-                    && oEntry.toObject().value("rule").toString() == "hold")
-                    return oEntry.toObject().value("status").toInt(-1);
+        const auto heldDeclaration = [this, nLogged] {
+            const QJsonArray oLog = m_oFront.log();
+            for (int i = nLogged; i < oLog.size(); ++i) {
+                const QJsonObject oEntry = oLog.at(i).toObject();
+                if (oEntry.value("path").toString() == "/v1/printer/updatedocument"
+                    && oEntry.value("rule").toString() == "hold")
+                    return oEntry.value("status").toInt(-1);
+            }
             return -1;
         };
         // The service took it; its answer waits in the front.
@@ -1247,7 +1252,7 @@ private slots:
     }
 
     // Quitting during a chunk the service holds unanswered ends at once, with
-    // no retry offered and nothing declared. (Last: it ends the event loop.)
+    // no retry offered and nothing declared.
     void quittingDuringAStalledChunk()
     {
         vorntest::PrintJob oJob("job1", kPostScript);
@@ -1258,11 +1263,18 @@ private slots:
         pController->generateVornFile();
         QTRY_COMPARE_WITH_TIMEOUT(requestsTo("/printer/uploadvornchunked/" + pController->document().sContentName), 1, 60000);
 
-        QElapsedTimer oClock;
-        oClock.start();
-        pController->closeVornPrinter(true);
-        QVERIFY(oClock.elapsed() < 10000);
-        QCoreApplication::processEvents();
+        // The close quits the program's event loop: it is made from that
+        // loop, as in the program, so that the loops of the tests after it
+        // still run.
+        qint64 nCloseMs = -1;
+        QVERIFY(vorntest::runUntilQuit([&] {
+            QElapsedTimer oClock;
+            oClock.start();
+            pController->closeVornPrinter(true);
+            nCloseMs = oClock.elapsed();
+        }, 60000));
+        QVERIFY2(nCloseMs >= 0 && nCloseMs < 10000, qPrintable(QString::number(nCloseMs)));
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(declared(pController->document().sContentName).value("declarations").toArray().size(), 0);
         QVERIFY(!QFile::exists(oJob.path(".ps")));

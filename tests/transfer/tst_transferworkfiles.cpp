@@ -491,7 +491,7 @@ private slots:
     }
 
     // Quitting during a request cancels it: no error to retry, and the close
-    // does not wait for the service. Last: the close ends the session.
+    // does not wait for the service.
     void quittingCancelsTheRequest()
     {
         auto pController = readyToSend(QStringLiteral("Arrêt"), false);
@@ -502,10 +502,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pController->m_nStep == 9 && !requestsTo("/printer/uploadvornchunked/"
                                                                             + pController->document().sContentName).isEmpty(),
                                  60000);
-        QElapsedTimer oTimer;
-        oTimer.start();
-        pController->closeVornPrinter(true);
-        QVERIFY(oTimer.elapsed() < 30000);
+        // The close quits the program's event loop: it is made from that
+        // loop, as in the program, so that the loops of the tests after it
+        // (and of the checks below) still run.
+        qint64 nCloseMs = -1;
+        QVERIFY(vorntest::runUntilQuit([&] {
+            QElapsedTimer oTimer;
+            oTimer.start();
+            pController->closeVornPrinter(true);
+            nCloseMs = oTimer.elapsed();
+        }, 60000));
+        QVERIFY2(nCloseMs >= 0 && nCloseMs < 30000, qPrintable(QString::number(nCloseMs)));
         QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(oErrors.count(), 0);
         QCOMPARE(pController->m_nStep, 9);
