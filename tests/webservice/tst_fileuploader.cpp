@@ -183,9 +183,11 @@ private:
 
 QByteArray randomBytes(int a_nSize)
 {
-    QByteArray oBytes(a_nSize, Qt::Uninitialized);
-    for (int i = 0; i < a_nSize; ++i)
-        oBytes[i] = char(QRandomGenerator::global()->generate());
+    // Filled a word at a time: byte by byte, ten million bytes cost seconds
+    // of processor under the sanitizers.
+    QByteArray oBytes((a_nSize + 3) / 4 * 4, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(oBytes.data()), oBytes.size() / 4);
+    oBytes.truncate(a_nSize);
     return oBytes;
 }
 
