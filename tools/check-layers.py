@@ -13,9 +13,15 @@ folder above tools/ unless given):
     and the folder it reaches up to (`protection` -> `app`, written with an
     arrow), then the headers of that folder it may include, backquoted.
 
-Every `#include "folder/..."` of the files of src/<folder>/ (and every
-<header>folder/...</header> of their forms, which their generated code
-includes) is then read: one of a folder above the includer that the table does
+Every include of the files of src/<folder>/ (and every <header>...</header> of
+their forms, which their generated code includes) is then read and found as
+the compiler finds it, whatever its spelling: `#include "folder/..."`,
+`#include <folder/...>`, a path from the including file's own folder
+(`"../folder/..."`), blanks anywhere. The folders searched are the including
+file's own (for the quoted form) and src/, the only one the build adds; an
+include that names no file there yet is taken as src/ would read it, or, when
+it starts with "./" or "../", from the including file's folder. One that
+reaches a folder above the includer that the table does
 not allow is refused, with its file and line; so is a row of the table that no
 include uses any more (strike it: the list only shrinks), and a folder of src/
 that the order leaves out. Exits with 0 when the tree keeps the order, 1
@@ -31,8 +37,8 @@ SECTION = "## The folders' order"
 NAME = r"`([A-Za-z0-9_]+)`"
 ORDER_LINE = re.compile(r"^\s*" + NAME + r"(\s*>\s*" + NAME + r")+\s*$")
 ARROW_ROW = re.compile(r"^\|\s*" + NAME + r"\s*(?:→|->)\s*" + NAME + r"\s*\|([^|]*)\|")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/([^"]+)"')
-FORM_HEADER = re.compile(r"<header[^>]*>\s*([^/<\s]+)/([^<\s]+)\s*</header>")
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+FORM_HEADER = re.compile(r"<header[^>]*>\s*([^<]+?)\s*</header>")
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".ui")
 
 
@@ -82,18 +88,41 @@ def read_rules(architecture):
     return order, allowed
 
 
-def includes_of(path):
-    """(line, folder, header) of each include of a folder's file that names a folder."""
+def resolve(src, path, name, quoted):
+    """The file an include of `name` in the file `path` reaches, as the compiler
+    looks for it: the including file's folder first for the quoted form, then
+    src/. Where no file answers yet, the spelling tells which it would be."""
+    own = os.path.normpath(os.path.join(os.path.dirname(path), name))
+    from_src = os.path.normpath(os.path.join(src, name))
+    candidates = [own, from_src] if quoted else [from_src]
+    for candidate in candidates:
+        if os.path.isfile(candidate):
+            return candidate
+    if quoted and (name.startswith("./") or name.startswith("../")):
+        return own
+    return from_src
+
+
+def includes_of(src, path):
+    """(line, folder, header) of each include of a folder's file that reaches a
+    file inside a folder of src/."""
     form = path.endswith(".ui")
     with open(path, encoding="utf-8", errors="replace") as stream:
         for number, line in enumerate(stream, 1):
             if form:
-                matches = FORM_HEADER.finditer(line)
+                # The generated code includes the form's headers from its own
+                # folder of the build, which holds none of them.
+                found = [(match.group(1), False) for match in FORM_HEADER.finditer(line)]
             else:
                 match = INCLUDE.match(line)
-                matches = [match] if match else []
-            for match in matches:
-                yield number, match.group(1), match.group(2)
+                found = [(match.group(1), True) if match.group(1) is not None else (match.group(2), False)] \
+                    if match else []
+            for name, quoted in found:
+                target = os.path.relpath(resolve(src, path, name.strip(), quoted), src)
+                parts = target.split(os.sep)
+                if len(parts) < 2 or parts[0] in (os.curdir, os.pardir):
+                    continue
+                yield number, parts[0], "/".join(parts[1:])
 
 
 def source_folders(src):
@@ -125,7 +154,7 @@ def check(top):
         if folder not in rank:
             continue
         for path in files:
-            for number, included, header in includes_of(path):
+            for number, included, header in includes_of(src, path):
                 if included == folder or included not in folders or included not in rank:
                     continue
                 if rank[included] > rank[folder]:

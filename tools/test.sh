@@ -5,8 +5,10 @@
 # optimised build); then builds the fuzz targets (clang too) and runs each of
 # them for a bounded time; last it compiles the program exactly as the run
 # command does (the settings of tools/run-settings.sh: optimised, the system's
-# compiler, each file by itself, no tests), so that what users build and run
-# cannot break unseen.
+# compiler, each file by itself), so that what users build and run cannot break
+# unseen, and the Qt Test programs beside it with the same settings: the
+# sanitizer build's precompiled headers hide a header a file forgot, which a
+# contributor's or a packager's optimised build with its tests would meet.
 #
 # Every stage runs even when an earlier one failed, so that one run shows all
 # that is broken: only a stage whose build failed is left out (its tests or fuzz
@@ -106,13 +108,15 @@ fuzz_build() {
 }
 
 # The run command's build, in a folder of its own: CI leaves the run
-# command's folder alone.
+# command's folder alone. The tests are compiled beside the program (the
+# last setting given wins): the program's own files are compiled with the
+# same flags either way.
 . "$top/tools/run-settings.sh"
 release_build() {
     # The settings hold no blanks: each word is one setting (the service
     # port is the run command's default).
     # shellcheck disable=SC2046,SC2119
-    configure "$release" $(run_settings) &&
+    configure "$release" $(run_settings) -DVORN_BUILD_TESTS=ON &&
         cmake --build "$release" --parallel "$jobs"
 }
 

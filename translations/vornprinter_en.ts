@@ -300,6 +300,10 @@ Please check this folder or contact your support.</translation>
             <translation>The document to print “%1” is already being handled by the program open in process %2: it is not sent a second time. If its window does not open, stop that process: the document will be taken up at the next start.</translation>
         </message>
         <message>
+            <source>Le document à imprimer « %1 » est pris en charge par le programme ouvert sur l'ordinateur « %2 » (processus %3), dont la fin ne peut pas être vérifiée depuis cet ordinateur : il n'est pas envoyé une seconde fois. Si ce programme ne l'envoie plus (il a été arrêté, ou l'ordinateur « %2 » a été éteint), supprimez son verrou « %4 » : le document sera repris au prochain lancement.</source>
+            <translation>The document to print “%1” is being handled by the program open on the computer “%2” (process %3), whose end cannot be checked from this computer: it is not sent a second time. If that program no longer sends it (it was stopped, or the computer “%2” was shut down), remove its lock “%4”: the document will be taken up at the next start.</translation>
+        </message>
+        <message>
             <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » est vide. Une version précédente du programme laissait un tel verrou à un document déjà envoyé dont les fichiers n'avaient pas pu être supprimés ; un arrêt brutal de l'ordinateur au moment où le document était pris en charge en laisse aussi. Si ce document n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement. S'il l'a été, supprimez ses fichiers du dossier d'impression.</source>
             <translation>The document to print “%1” is not sent: its lock “%2” is empty. An earlier version of the program left such a lock on a document already sent whose files could not be removed; the computer stopping abruptly just as the document was being taken up leaves one too. If this document was not sent, remove this lock: it will be sent at the next start. If it was, remove its files from the print folder.</translation>
         </message>
@@ -1190,8 +1194,8 @@ It stays in effect until the program is closed. Check this file and the free spa
             <translation>Note that the ownership of a content cannot be transferred to a user without a VornPass account, nor can such a user be allowed to share the content with others.</translation>
         </message>
         <message>
-            <source>Vos choix sont les suivants (</source>
-            <translation>Your choices are (</translation>
+            <source>Vos choix sont les suivants (%1) :</source>
+            <translation>Your choices are (%1):</translation>
         </message>
         <message>
             <source>par ordre décroissant de sécurité</source>
@@ -1451,6 +1455,10 @@ Do you want to install it?</translation>
             <translation>the recipients' rights</translation>
         </message>
         <message>
+            <source>les destinataires du document que vous mettez à jour</source>
+            <translation>the recipients of the document you are updating</translation>
+        </message>
+        <message>
             <source>la période de consultation</source>
             <translation>the consultation period</translation>
         </message>
@@ -1477,6 +1485,14 @@ Do you want to install it?</translation>
         <message>
             <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
             <translation>Nothing was sent: the document could not be read again from the VornFiles server before the update. %1</translation>
+        </message>
+        <message>
+            <source>Rien n'a été reçu : une réponse a dit votre envoi reçu, mais le serveur VornFiles ne le détient pas. Cette réponse n'était pas la sienne à cet envoi. Vous pouvez réessayer.</source>
+            <translation>Nothing was received: an answer said your sending was received, but the VornFiles server does not hold it. That answer was not the server's answer to this sending. You can try again.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si votre envoi a été reçu avant ce changement. Un nouvel essai l'interroge de nouveau, sans rien envoyer une seconde fois.</source>
+            <translation>The VornFiles server answered, but the document it holds has been changed since, in another window or on another computer: whether your sending was received before that change cannot be known. A new try asks it again, without sending anything a second time.</translation>
         </message>
     </context>
     <context>
@@ -2043,6 +2059,14 @@ Please try again or contact your support.</translation>
 
 “Quit” leaves any other window the only one to change it; “Open anyway” opens it in this one, and the changes made from one could undo those of the other.</translation>
         </message>
+        <message>
+            <source>Le document a été modifié dans une autre fenêtre ou sur un autre ordinateur après votre dernière mise à jour, dont la réponse n'est pas parvenue : le serveur VornFiles ne permet pas de savoir si elle a été reçue avant ce changement. Par rapport à ce que votre mise à jour demandait, le document diffère ainsi :</source>
+            <translation>The document was changed in another window or on another computer after your last update, whose answer did not arrive: the VornFiles server does not tell whether that update was received before the change. Compared with what your update asked for, the document differs as follows:</translation>
+        </message>
+        <message>
+            <source>Rien de plus n'a été envoyé. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : vérifiez-le, refaites les modifications qui y manquent si vous le souhaitez, puis mettez à jour.</source>
+            <translation>Nothing more was sent. The window now shows the document as the VornFiles server holds it: check it, make again the changes it lacks if you wish, then update.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -2350,6 +2374,10 @@ Please try again or contact your support.</translation>
             <translation>If you quit now, the document is not sent and the print job is deleted. Do you want to quit?</translation>
         </message>
         <message>
+            <source>Si vous quittez maintenant, le document ne sera pas envoyé ; la tâche d'impression est conservée et sera reprise au prochain lancement. Voulez-vous quitter ?</source>
+            <translation>If you quit now, the document is not sent; the print job is kept and will be taken up at the next start. Do you want to quit?</translation>
+        </message>
+        <message>
             <source>Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou contactez votre support :
 %1</source>
             <translation>These files of the print job could not be removed from the print folder, where the document stays readable in clear; the job will not be sent a second time. Remove them or contact your support:
@@ -2416,8 +2444,30 @@ Please try again or contact your support.</translation>
             <translation>The document was changed since you chose it, in another window or on another computer:</translation>
         </message>
         <message>
+            <source>Vos propres modifications n'ont pas été envoyées et les étapes ne les montrent plus (refaites-les si vous le souhaitez) :</source>
+            <translation>Your own changes were not sent and the steps no longer show them (make them again if you wish):</translation>
+        </message>
+        <message>
+            <source>Le profil « %1 » n'est plus appliqué à cet envoi.</source>
+            <translation>The profile “%1” is no longer applied to this sending.</translation>
+        </message>
+        <message>
             <source>Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le.</source>
             <translation>Your document was not sent. The steps now show the document as the VornFiles server holds it: check its recipients and its options, then send it.</translation>
+        </message>
+        <message>
+            <source>Votre document n'a pas été envoyé, et le document tel que le serveur VornFiles le détient maintenant n'a pas pu être préparé :
+%1</source>
+            <translation>Your document was not sent, and the document as the VornFiles server now holds it could not be prepared:
+%1</translation>
+        </message>
+        <message>
+            <source>Le document « %1 », dont l'envoi a été interrompu lors d'un lancement précédent, n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</source>
+            <translation>The document “%1”, whose sending was interrupted in an earlier start, was not received by the VornFiles server: you can send it now.</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 ». Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si cet envoi a été reçu avant ce changement. « Réessayer » l'interroge de nouveau ; « Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents suivants ; « Abandonner » la supprime.</source>
+            <translation>The program was interrupted while sending the document “%1”. The VornFiles server answered, but the document it holds has been changed since, in another window or on another computer: whether this sending was received before that change cannot be known. “Retry” asks it again; “Later” keeps the print job for a later start and goes on to the next documents; “Give up” deletes it.</translation>
         </message>
     </context>
     <context>
@@ -2559,6 +2609,14 @@ Please check this file or contact your support.</translation>
         <message>
             <source>Confirmer</source>
             <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : aucun document sur %2. Effacez le filtre pour voir toute la liste.</source>
+            <translation>List filtered on “%1”: no document of %2. Clear the filter to see the whole list.</translation>
+        </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : %2 document(s) sur %3. Effacez le filtre pour voir toute la liste.</source>
+            <translation>List filtered on “%1”: %2 document(s) of %3. Clear the filter to see the whole list.</translation>
         </message>
     </context>
     <context>
@@ -2747,6 +2805,10 @@ Please correct the address.</translation>
         <message>
             <source>Personnaliser : %1 (%2)</source>
             <translation>Customise: %1 (%2)</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation>With this option the VornFiles server lets your recipients know of this sharing by e-mail. The content itself is still not sent to them: you will have to give it to them by your own means.</translation>
         </message>
     </context>
     <context>
@@ -3244,10 +3306,6 @@ Please try again or contact your support.</translation>
             <translation>Retry</translation>
         </message>
         <message>
-            <source>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
-            <translation>These files were also sent from another window of the program, and it is not known yet whether the VornFiles server received that transfer. “Cancel” keeps you on this screen without sending anything; “Send anyway” sends them from this one too, and the recipients could receive them twice.</translation>
-        </message>
-        <message>
             <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
             <translation>These files are being sent from another window of the program. “Quit” lets it finish; “Send anyway” sends them from this one too, and the recipients could receive them twice.</translation>
         </message>
@@ -3438,6 +3496,10 @@ Please try again or contact your support.</translation>
         <message>
             <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
             <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation>With this option the VornFiles server lets your recipients know of this sharing by e-mail. The content itself is still not sent to them: you will have to give it to them by your own means.</translation>
         </message>
     </context>
     <context>

@@ -300,6 +300,10 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
             <translation>El documento que se va a imprimir «%1» ya lo gestiona el programa abierto en el proceso %2: no se envía una segunda vez. Si su ventana no se abre, detenga ese proceso: el documento se retomará en el próximo inicio.</translation>
         </message>
         <message>
+            <source>Le document à imprimer « %1 » est pris en charge par le programme ouvert sur l'ordinateur « %2 » (processus %3), dont la fin ne peut pas être vérifiée depuis cet ordinateur : il n'est pas envoyé une seconde fois. Si ce programme ne l'envoie plus (il a été arrêté, ou l'ordinateur « %2 » a été éteint), supprimez son verrou « %4 » : le document sera repris au prochain lancement.</source>
+            <translation>El documento que se va a imprimir «%1» lo gestiona el programa abierto en el ordenador «%2» (proceso %3), cuyo final no se puede comprobar desde este ordenador: no se envía una segunda vez. Si ese programa ya no lo envía (se detuvo, o el ordenador «%2» se apagó), elimine su bloqueo «%4»: el documento se retomará en el próximo inicio.</translation>
+        </message>
+        <message>
             <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » est vide. Une version précédente du programme laissait un tel verrou à un document déjà envoyé dont les fichiers n'avaient pas pu être supprimés ; un arrêt brutal de l'ordinateur au moment où le document était pris en charge en laisse aussi. Si ce document n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement. S'il l'a été, supprimez ses fichiers du dossier d'impression.</source>
             <translation>El documento que se va a imprimir «%1» no se envía: su archivo de bloqueo «%2» está vacío. Una versión anterior del programa dejaba un bloqueo así a un documento ya enviado cuyos archivos no se habían podido eliminar; una parada brusca del ordenador justo cuando se tomaba el documento también lo deja. Si este documento no se envió, elimine este bloqueo: se enviará en el próximo inicio. Si se envió, elimine sus archivos de la carpeta de impresión.</translation>
         </message>
@@ -1190,8 +1194,8 @@ Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el es
             <translation>Tenga en cuenta que no es posible transferir la propiedad de un contenido a un usuario sin cuenta VornPass, ni autorizarle a compartir él mismo este contenido con otros.</translation>
         </message>
         <message>
-            <source>Vos choix sont les suivants (</source>
-            <translation>Sus opciones son (</translation>
+            <source>Vos choix sont les suivants (%1) :</source>
+            <translation>Sus opciones son (%1):</translation>
         </message>
         <message>
             <source>par ordre décroissant de sécurité</source>
@@ -1451,6 +1455,10 @@ Voulez-vous l'installer ?</source>
             <translation>los derechos de los destinatarios</translation>
         </message>
         <message>
+            <source>les destinataires du document que vous mettez à jour</source>
+            <translation>los destinatarios del documento que está actualizando</translation>
+        </message>
+        <message>
             <source>la période de consultation</source>
             <translation>el período de consulta</translation>
         </message>
@@ -1477,6 +1485,14 @@ Voulez-vous l'installer ?</source>
         <message>
             <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
             <translation>No se ha enviado nada: no se pudo volver a leer el documento en el servidor VornFiles antes de la actualización. %1</translation>
+        </message>
+        <message>
+            <source>Rien n'a été reçu : une réponse a dit votre envoi reçu, mais le serveur VornFiles ne le détient pas. Cette réponse n'était pas la sienne à cet envoi. Vous pouvez réessayer.</source>
+            <translation>No se ha recibido nada: una respuesta indicó que su envío se había recibido, pero el servidor VornFiles no lo tiene. Esa respuesta no era la suya a este envío. Puede volver a intentarlo.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si votre envoi a été reçu avant ce changement. Un nouvel essai l'interroge de nouveau, sans rien envoyer une seconde fois.</source>
+            <translation>El servidor VornFiles ha respondido, pero el documento que tiene se ha modificado desde entonces, en otra ventana o en otro ordenador: no se puede saber si su envío se recibió antes de ese cambio. Un nuevo intento vuelve a consultarlo, sin enviar nada por segunda vez.</translation>
         </message>
     </context>
     <context>
@@ -2043,6 +2059,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 
 «Salir» deja a una posible otra ventana como la única que lo modifica; «Abrir de todos modos» lo abre en esta, y los cambios hechos desde una podrían deshacer los de la otra.</translation>
         </message>
+        <message>
+            <source>Le document a été modifié dans une autre fenêtre ou sur un autre ordinateur après votre dernière mise à jour, dont la réponse n'est pas parvenue : le serveur VornFiles ne permet pas de savoir si elle a été reçue avant ce changement. Par rapport à ce que votre mise à jour demandait, le document diffère ainsi :</source>
+            <translation>El documento se ha modificado en otra ventana o en otro ordenador después de su última actualización, cuya respuesta no llegó: el servidor VornFiles no permite saber si se recibió antes de ese cambio. Con respecto a lo que pedía su actualización, el documento difiere así:</translation>
+        </message>
+        <message>
+            <source>Rien de plus n'a été envoyé. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : vérifiez-le, refaites les modifications qui y manquent si vous le souhaitez, puis mettez à jour.</source>
+            <translation>No se ha enviado nada más. La ventana muestra ahora el documento tal como lo tiene el servidor VornFiles: revíselo, vuelva a hacer las modificaciones que le falten si lo desea y, después, actualice.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -2350,6 +2374,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Si sale ahora, el documento no se enviará y el trabajo de impresión se eliminará. ¿Desea salir?</translation>
         </message>
         <message>
+            <source>Si vous quittez maintenant, le document ne sera pas envoyé ; la tâche d'impression est conservée et sera reprise au prochain lancement. Voulez-vous quitter ?</source>
+            <translation>Si sale ahora, el documento no se envía; la tarea de impresión se conserva y se retomará en el próximo inicio. ¿Desea salir?</translation>
+        </message>
+        <message>
             <source>Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou contactez votre support :
 %1</source>
             <translation>Estos archivos del trabajo de impresión no se han podido eliminar de la carpeta de impresión, donde el documento sigue legible sin cifrar; el trabajo no se enviará una segunda vez. Elimínelos o póngase en contacto con su soporte:
@@ -2416,8 +2444,30 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>El documento se ha modificado desde que lo eligió, en otra ventana o en otro ordenador:</translation>
         </message>
         <message>
+            <source>Vos propres modifications n'ont pas été envoyées et les étapes ne les montrent plus (refaites-les si vous le souhaitez) :</source>
+            <translation>Sus propias modificaciones no se han enviado y los pasos ya no las muestran (vuelva a hacerlas si lo desea):</translation>
+        </message>
+        <message>
+            <source>Le profil « %1 » n'est plus appliqué à cet envoi.</source>
+            <translation>El perfil «%1» ya no se aplica a este envío.</translation>
+        </message>
+        <message>
             <source>Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le.</source>
             <translation>Su documento no se ha enviado. Los pasos muestran ahora el documento tal como lo tiene el servidor VornFiles: compruebe sus destinatarios y sus opciones y, después, envíelo.</translation>
+        </message>
+        <message>
+            <source>Votre document n'a pas été envoyé, et le document tel que le serveur VornFiles le détient maintenant n'a pas pu être préparé :
+%1</source>
+            <translation>Su documento no se ha enviado, y el documento tal como lo tiene ahora el servidor VornFiles no se ha podido preparar:
+%1</translation>
+        </message>
+        <message>
+            <source>Le document « %1 », dont l'envoi a été interrompu lors d'un lancement précédent, n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</source>
+            <translation>El documento «%1», cuyo envío se interrumpió en un inicio anterior, no lo recibió el servidor VornFiles: puede enviarlo ahora.</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 ». Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si cet envoi a été reçu avant ce changement. « Réessayer » l'interroge de nouveau ; « Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents suivants ; « Abandonner » la supprime.</source>
+            <translation>El programa se interrumpió durante el envío del documento «%1». El servidor VornFiles ha respondido, pero el documento que tiene se ha modificado desde entonces, en otra ventana o en otro ordenador: no se puede saber si este envío se recibió antes de ese cambio. «Reintentar» vuelve a consultarlo; «Más tarde» conserva la tarea de impresión para un próximo inicio y pasa a los documentos siguientes; «Abandonar» la elimina.</translation>
         </message>
     </context>
     <context>
@@ -2559,6 +2609,14 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Confirmer</source>
             <translation>Confirmar</translation>
+        </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : aucun document sur %2. Effacez le filtre pour voir toute la liste.</source>
+            <translation>Lista filtrada por «%1»: ningún documento de %2. Borre el filtro para ver la lista completa.</translation>
+        </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : %2 document(s) sur %3. Effacez le filtre pour voir toute la liste.</source>
+            <translation>Lista filtrada por «%1»: %2 documento(s) de %3. Borre el filtro para ver la lista completa.</translation>
         </message>
     </context>
     <context>
@@ -2747,6 +2805,10 @@ Corrija la dirección.</translation>
         <message>
             <source>Personnaliser : %1 (%2)</source>
             <translation>Personalizar: %1 (%2)</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation>Con esta opción el servidor VornFiles avisa a sus destinatarios de este envío por correo electrónico. El contenido en sí no se les envía: tendrá que hacérselo llegar por sus propios medios.</translation>
         </message>
     </context>
     <context>
@@ -3244,10 +3306,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Reintentar</translation>
         </message>
         <message>
-            <source>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
-            <translation>Estos archivos también se enviaron desde otra ventana del programa, y aún no se sabe si el servidor VornFiles recibió esa transferencia. «Cancelar» le deja en esta pantalla sin enviar nada; «Enviar de todos modos» los envía también desde esta, y los destinatarios podrían recibirlos dos veces.</translation>
-        </message>
-        <message>
             <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
             <translation>Estos archivos se están enviando desde otra ventana del programa. «Salir» deja que la termine; «Enviar de todos modos» los envía también desde esta, y los destinatarios podrían recibirlos dos veces.</translation>
         </message>
@@ -3438,6 +3496,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
             <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation>Con esta opción el servidor VornFiles avisa a sus destinatarios de este envío por correo electrónico. El contenido en sí no se les envía: tendrá que hacérselo llegar por sus propios medios.</translation>
         </message>
     </context>
     <context>

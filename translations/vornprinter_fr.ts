@@ -300,6 +300,10 @@ Vérifiez ce dossier ou contactez votre support.</translation>
             <translation>Le document à imprimer « %1 » est déjà pris en charge par le programme ouvert dans le processus %2 : il n'est pas envoyé une seconde fois. Si sa fenêtre ne s'ouvre pas, arrêtez ce processus : le document sera repris au prochain lancement.</translation>
         </message>
         <message>
+            <source>Le document à imprimer « %1 » est pris en charge par le programme ouvert sur l'ordinateur « %2 » (processus %3), dont la fin ne peut pas être vérifiée depuis cet ordinateur : il n'est pas envoyé une seconde fois. Si ce programme ne l'envoie plus (il a été arrêté, ou l'ordinateur « %2 » a été éteint), supprimez son verrou « %4 » : le document sera repris au prochain lancement.</source>
+            <translation>Le document à imprimer « %1 » est pris en charge par le programme ouvert sur l'ordinateur « %2 » (processus %3), dont la fin ne peut pas être vérifiée depuis cet ordinateur : il n'est pas envoyé une seconde fois. Si ce programme ne l'envoie plus (il a été arrêté, ou l'ordinateur « %2 » a été éteint), supprimez son verrou « %4 » : le document sera repris au prochain lancement.</translation>
+        </message>
+        <message>
             <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » est vide. Une version précédente du programme laissait un tel verrou à un document déjà envoyé dont les fichiers n'avaient pas pu être supprimés ; un arrêt brutal de l'ordinateur au moment où le document était pris en charge en laisse aussi. Si ce document n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement. S'il l'a été, supprimez ses fichiers du dossier d'impression.</source>
             <translation>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » est vide. Une version précédente du programme laissait un tel verrou à un document déjà envoyé dont les fichiers n'avaient pas pu être supprimés ; un arrêt brutal de l'ordinateur au moment où le document était pris en charge en laisse aussi. Si ce document n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement. S'il l'a été, supprimez ses fichiers du dossier d'impression.</translation>
         </message>
@@ -1190,7 +1194,7 @@ Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la 
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Vos choix sont les suivants (</source>
+            <source>Vos choix sont les suivants (%1) :</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -1449,6 +1453,10 @@ Voulez-vous l'installer ?</translation>
             <translation>les droits des destinataires</translation>
         </message>
         <message>
+            <source>les destinataires du document que vous mettez à jour</source>
+            <translation>les destinataires du document que vous mettez à jour</translation>
+        </message>
+        <message>
             <source>la période de consultation</source>
             <translation>la période de consultation</translation>
         </message>
@@ -1475,6 +1483,14 @@ Voulez-vous l'installer ?</translation>
         <message>
             <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
             <translation>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</translation>
+        </message>
+        <message>
+            <source>Rien n'a été reçu : une réponse a dit votre envoi reçu, mais le serveur VornFiles ne le détient pas. Cette réponse n'était pas la sienne à cet envoi. Vous pouvez réessayer.</source>
+            <translation>Rien n'a été reçu : une réponse a dit votre envoi reçu, mais le serveur VornFiles ne le détient pas. Cette réponse n'était pas la sienne à cet envoi. Vous pouvez réessayer.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si votre envoi a été reçu avant ce changement. Un nouvel essai l'interroge de nouveau, sans rien envoyer une seconde fois.</source>
+            <translation>Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si votre envoi a été reçu avant ce changement. Un nouvel essai l'interroge de nouveau, sans rien envoyer une seconde fois.</translation>
         </message>
     </context>
     <context>
@@ -2034,6 +2050,14 @@ Veuillez réessayer ou contacter votre support.</translation>
 
 « Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</translation>
         </message>
+        <message>
+            <source>Le document a été modifié dans une autre fenêtre ou sur un autre ordinateur après votre dernière mise à jour, dont la réponse n'est pas parvenue : le serveur VornFiles ne permet pas de savoir si elle a été reçue avant ce changement. Par rapport à ce que votre mise à jour demandait, le document diffère ainsi :</source>
+            <translation>Le document a été modifié dans une autre fenêtre ou sur un autre ordinateur après votre dernière mise à jour, dont la réponse n'est pas parvenue : le serveur VornFiles ne permet pas de savoir si elle a été reçue avant ce changement. Par rapport à ce que votre mise à jour demandait, le document diffère ainsi :</translation>
+        </message>
+        <message>
+            <source>Rien de plus n'a été envoyé. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : vérifiez-le, refaites les modifications qui y manquent si vous le souhaitez, puis mettez à jour.</source>
+            <translation>Rien de plus n'a été envoyé. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : vérifiez-le, refaites les modifications qui y manquent si vous le souhaitez, puis mettez à jour.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -2341,6 +2365,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</translation>
         </message>
         <message>
+            <source>Si vous quittez maintenant, le document ne sera pas envoyé ; la tâche d'impression est conservée et sera reprise au prochain lancement. Voulez-vous quitter ?</source>
+            <translation>Si vous quittez maintenant, le document ne sera pas envoyé ; la tâche d'impression est conservée et sera reprise au prochain lancement. Voulez-vous quitter ?</translation>
+        </message>
+        <message>
             <source>Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou contactez votre support :
 %1</source>
             <translation>Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou contactez votre support :
@@ -2407,8 +2435,30 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Le document a été modifié depuis que vous l'avez choisi, dans une autre fenêtre ou sur un autre ordinateur :</translation>
         </message>
         <message>
+            <source>Vos propres modifications n'ont pas été envoyées et les étapes ne les montrent plus (refaites-les si vous le souhaitez) :</source>
+            <translation>Vos propres modifications n'ont pas été envoyées et les étapes ne les montrent plus (refaites-les si vous le souhaitez) :</translation>
+        </message>
+        <message>
+            <source>Le profil « %1 » n'est plus appliqué à cet envoi.</source>
+            <translation>Le profil « %1 » n'est plus appliqué à cet envoi.</translation>
+        </message>
+        <message>
             <source>Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le.</source>
             <translation>Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le.</translation>
+        </message>
+        <message>
+            <source>Votre document n'a pas été envoyé, et le document tel que le serveur VornFiles le détient maintenant n'a pas pu être préparé :
+%1</source>
+            <translation>Votre document n'a pas été envoyé, et le document tel que le serveur VornFiles le détient maintenant n'a pas pu être préparé :
+%1</translation>
+        </message>
+        <message>
+            <source>Le document « %1 », dont l'envoi a été interrompu lors d'un lancement précédent, n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</source>
+            <translation>Le document « %1 », dont l'envoi a été interrompu lors d'un lancement précédent, n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 ». Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si cet envoi a été reçu avant ce changement. « Réessayer » l'interroge de nouveau ; « Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents suivants ; « Abandonner » la supprime.</source>
+            <translation>Le programme a été interrompu pendant l'envoi du document « %1 ». Le serveur VornFiles a répondu, mais le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on ne peut pas savoir si cet envoi a été reçu avant ce changement. « Réessayer » l'interroge de nouveau ; « Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents suivants ; « Abandonner » la supprime.</translation>
         </message>
     </context>
     <context>
@@ -2550,6 +2600,14 @@ Vérifiez ce fichier ou contactez votre support.</translation>
         <message>
             <source>Confirmer</source>
             <translation>Confirmer</translation>
+        </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : aucun document sur %2. Effacez le filtre pour voir toute la liste.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Liste filtrée sur « %1 » : %2 document(s) sur %3. Effacez le filtre pour voir toute la liste.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -2738,6 +2796,10 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>Personnaliser : %1 (%2)</source>
             <translation>Personnaliser : %1 (%2)</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -3227,10 +3289,6 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Réessayer</translation>
         </message>
         <message>
-            <source>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
-            <translation>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</translation>
-        </message>
-        <message>
             <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
             <translation>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</translation>
         </message>
@@ -3420,6 +3478,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
             <translation>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos propres moyens.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>

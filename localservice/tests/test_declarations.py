@@ -5,6 +5,10 @@ import base64
 import json
 import os
 import unittest
+import urllib.error
+
+from cryptography.hazmat.primitives import hashes
+from cryptography.hazmat.primitives.asymmetric import padding
 
 from .serviceclient import Client, start_module_service, stop_module_service
 
@@ -153,6 +157,55 @@ class Documents(unittest.TestCase):
                                            sendmail=None))
         self.assertEqual(answer["status"], 0, answer)
         self.assertEqual(self.document(name)["container"], path)
+
+    def test_another_client_wraps_the_owners_keys_anew(self):
+        # Another computer of the owner, signed in with the password, declares
+        # over the latest declaration: the same content keys for the owner,
+        # under new padding; the other parameters as given.
+        login = "rewrap@vornfiles.test"
+        c = self.client(login)
+        name = self.reserve(c)
+        oaep = padding.OAEP(mgf=padding.MGF1(hashes.SHA256()),
+                            algorithm=hashes.SHA256(), label=None)
+        public = c.user_key.public_key()
+        keys = {"aeskey": b"a" * 32, "hmackey": b"h" * 32}
+        users = [{"username": login, "id": -1, "children": [
+            {"username": "lu@vornfiles.test", "id": 7}],
+            **{k: base64.b64encode(public.encrypt(v, oaep)).decode()
+               for k, v in keys.items()}}]
+        self.assertEqual(c.signed_call("/printer/updatedocument", declaration(
+            name, users=json.dumps(users)))["status"], 0)
+        before = json.loads(self.document(name)["declarations"][-1]["params"]["users"])
+        _server.control("declarations/add", contentname=name,
+                        params={"printable": "true"},
+                        owner_password="Pw-" + login)
+        latest = self.document(name)["declarations"][-1]["params"]
+        self.assertEqual(latest["printable"], "true")
+        after = json.loads(latest["users"])
+        self.assertEqual(after[0]["children"], before[0]["children"])
+        for member, plain in keys.items():
+            self.assertNotEqual(after[0][member], before[0][member])
+            self.assertEqual(c.user_key.decrypt(
+                base64.b64decode(after[0][member]), oaep), plain)
+        # Refused: a password that does not open the owner's key, or a
+        # document whose owner's record holds no keys.
+        for args in ({"owner_password": "wrong"},
+                     {"owner_password": 3}):
+            with self.assertRaises(urllib.error.HTTPError) as caught:
+                _server.control("declarations/add", contentname=name,
+                                params={}, **args)
+            self.assertEqual(caught.exception.code, 400)
+            caught.exception.close()
+        bare = self.reserve(c)
+        self.assertEqual(c.signed_call("/printer/updatedocument",
+                                       declaration(bare))["status"], 0)
+        with self.assertRaises(urllib.error.HTTPError) as caught:
+            _server.control("declarations/add", contentname=bare, params={},
+                            owner_password="Pw-" + login)
+        self.assertEqual(caught.exception.code, 400)
+        caught.exception.close()
+        self.assertEqual(len(self.document(name)["declarations"]), 2)
+        self.assertEqual(len(self.document(bare)["declarations"]), 1)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,8 @@ and closes the client's connection without a byte of answer; "hold" keeps
 the answer back; "replace" answers in the service's place once it acted;
 "tamper" passes on the same JSON with a signature that no longer verifies;
 "restatus" passes on the service's own answer under another HTTP status;
-the log names what was forwarded and the rule applied."""
+"cut" closes the request before the service; "replay" gives it an earlier
+answer; the log names what was forwarded and the rule applied."""
 
 import base64
 import json
@@ -191,11 +192,47 @@ class Front(unittest.TestCase):
         self.assertTrue(answer_verifies(self.service_key, body.decode("utf-8")))
         self.assertEqual(log, [("restatus", 200)])
 
+    def service_saw(self, path):
+        """How many requests of that path the service itself logged."""
+        return sum(e["path"] == path for e in self.service.control("log")["requests"])
+
+    def test_cut_before_the_service(self):
+        # The request goes no further: the service never sees it, and the
+        # client's connection closes without a byte.
+        seen = self.service_saw("/v1/publickey")
+        self.control("rule", path="/v1/publickey", mode="cut", times=1)
+        answer, log = self.served("/v1/publickey")
+        self.assertEqual(answer, b"")
+        self.assertEqual(log, [("cut", None)])
+        self.assertEqual(self.service_saw("/v1/publickey"), seen)
+        self.assertTrue(self.raw_get("/v1/publickey").startswith(b"HTTP/1.1 200"))
+        self.assertEqual(self.service_saw("/v1/publickey"), seen + 1)
+
+    def test_replay_of_an_earlier_answer(self):
+        # The latest answer passed back for a path given whole to a request
+        # of another: the service's signature still verifies over it, and
+        # the service never sees the request it stands for.
+        earlier = self.split(self.raw_get("/v1/nonce"))[2]
+        seen = self.service_saw("/v1/publickey")
+        self.control("rule", path="/v1/publickey", mode="replay", times=1, **{"from": "/v1/non"})
+        answer, log = self.served("/v1/publickey")
+        status, headers, body = self.split(answer)
+        self.assertEqual(status, "HTTP/1.1 200 OK")
+        self.assertEqual(body, earlier)
+        self.assertTrue(answer_verifies(self.service_key, body.decode("utf-8")))
+        self.assertEqual(log, [("replay", None)])
+        self.assertEqual(self.service_saw("/v1/publickey"), seen)
+        self.assertIn(b'"publickey"', self.raw_get("/v1/publickey"))
+
     def test_rules_refused(self):
         for rule in ({"path": "/v1/nonce", "mode": "rewrite"},
                      {"mode": "replace"},
                      {"path": "/v1/nonce", "mode": "replace", "status": 42},
-                     {"path": "/v1/nonce", "mode": "replace", "body": 3}):
+                     {"path": "/v1/nonce", "mode": "replace", "body": 3},
+                     {"path": "/v1/nonce", "mode": "replay"},
+                     {"path": "/v1/nonce", "mode": "drop", "from": "/v1/publickey"},
+                     # Nothing passed back yet for that path.
+                     {"path": "/v1/nonce", "mode": "replay", "from": "/v1/never"}):
             req = urllib.request.Request(self.base + "/_front/rule",
                                          data=json.dumps(rule).encode(), method="POST")
             with self.assertRaises(urllib.error.HTTPError) as caught:

@@ -157,6 +157,16 @@ def decipher_private_key(material: dict, password: str):
     return serialization.load_der_private_key(der, password=None)
 
 
+def rewrap_for(private_key, wrapped: str) -> str:
+    """A key wrapped for an account (RSA-OAEP, SHA-256) opened with its
+    private key and wrapped again for the same account, as another client of
+    that account wraps it: the same key under new random padding."""
+    oaep = padding.OAEP(mgf=padding.MGF1(hashes.SHA256()),
+                        algorithm=hashes.SHA256(), label=None)
+    plain = private_key.decrypt(unb64(wrapped), oaep)
+    return b64(private_key.public_key().encrypt(plain, oaep))
+
+
 # --- TOTP (RFC 6238: HMAC-SHA-1, 6 digits, 30 s) ---------------------------
 
 def wrap_content_key(password: str, salt: bytes, iv: bytes, aad: bytes,

@@ -19,6 +19,7 @@ import threading
 import time
 import zlib
 
+from . import crypto
 from .endpoints import ST_BAD_REQUEST, ServiceError
 from .store import ControlError, _read_json, _write_json
 
@@ -232,20 +233,65 @@ def _ctl_declarations(srv, args):
     return {"declarations": [load_document(store, n) for n in names]}
 
 
+def _rewrapped_owner(srv, doc, declared, password):
+    """The recipients of "declared" with the owner's content keys wrapped anew
+    for the owner, as another client signed in with the owner's password
+    wraps them (its MANAGE update): the owner's private key opened with the
+    password, the keys opened and wrapped again (RSA-OAEP, SHA-256)."""
+    acc = srv.store.account(doc["owner"])
+    key = crypto.decipher_private_key(acc["key"], password) if acc else None
+    if key is None:
+        raise ControlError("owner_password does not open the owner's key")
+    try:
+        users = json.loads(declared.get("users", ""))
+    except ValueError:
+        users = None
+    owner = find_user(users, doc["owner"]) if isinstance(users, list) \
+        else None
+    if owner is None or not all(isinstance(owner.get(k), str)
+                                for k in ("aeskey", "hmackey")):
+        raise ControlError("the owner's record holds no wrapped keys")
+    try:
+        for name in ("aeskey", "hmackey"):
+            owner[name] = crypto.rewrap_for(key, owner[name])
+    except ValueError:
+        raise ControlError("the owner's keys do not open with the owner's key")
+    return json.dumps(users, separators=(",", ":"))
+
+
+def find_user(users, login):
+    """The record of login among declared recipients, at any depth, or
+    None."""
+    for user in users:
+        if not isinstance(user, dict):
+            continue
+        if user.get("username") == login:
+            return user
+        found = find_user(user.get("children") or [], login)
+        if found is not None:
+            return found
+    return None
+
+
 def _ctl_declarations_add(srv, args):
     """A declaration of a declared document as another client of its owner
     (another window, another computer) would make it: the parameters of its
     latest declaration with "params" (texts) set over them, or "params"
-    alone with "whole" (a test that puts the document back as it was):
-    {"contentname", "params", "whole"?}."""
+    alone with "whole" (a test that puts the document back as it was); with
+    "owner_password", the owner's content keys wrapped anew for the owner,
+    as that client's MANAGE update wraps them:
+    {"contentname", "params", "whole"?, "owner_password"?}."""
     name = args.get("contentname")
     params = args.get("params")
+    password = args.get("owner_password")
     if not isinstance(params, dict) or not all(
             isinstance(v, str) for v in params.values()):
         raise ControlError("params must be an object of texts")
     whole = args.get("whole", False)
     if not isinstance(whole, bool):
         raise ControlError("whole must be true or false")
+    if password is not None and not isinstance(password, str):
+        raise ControlError("owner_password must be a text")
     with _lock:
         try:
             doc = load_document(srv.store, name)
@@ -255,6 +301,8 @@ def _ctl_declarations_add(srv, args):
             raise ControlError("no such declared document")
         declared = {} if whole else dict(doc["declarations"][-1]["params"])
         declared.update(params)
+        if password is not None:
+            declared["users"] = _rewrapped_owner(srv, doc, declared, password)
         doc["declarations"].append({"time": time.time(), "params": declared})
         _save_document(srv.store, name, doc)
     return {}

@@ -97,18 +97,6 @@ def _in_case(users, login, case):
     return result
 
 
-def _find_user(users, login):
-    for user in users:
-        if not isinstance(user, dict):
-            continue
-        if user.get("username") == login:
-            return user
-        found = _find_user(user.get("children") or [], login)
-        if found:
-            return found
-    return None
-
-
 def _owned_document(service, acc, contentname):
     doc = declarations.load_document(service.store, contentname)
     if doc is None or doc["owner"] != acc["login"] or not doc["declarations"]:
@@ -127,7 +115,7 @@ def document_security(service, call, m):
               "companyid": doc["companyid"]}
     users = _json(state.get("users"), [])
     if retrieve == "true":
-        owner = _find_user(users if isinstance(users, list) else [],
+        owner = declarations.find_user(users if isinstance(users, list) else [],
                            acc["login"]) or {}
         answer["aeskey"] = owner.get("aeskey", "")
         answer["hmackey"] = owner.get("hmackey", "")

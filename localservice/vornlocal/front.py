@@ -21,13 +21,22 @@ request's path:
   no longer verifies over it;
 - "restatus": the service's answer is passed back whole under HTTP
   "status", as a rate limiter, a firewall or a gateway's error mapping
-  does: the service's own signed words under a status it never gave.
+  does: the service's own signed words under a status it never gave;
+- "cut": the request goes no further (the service never sees it), and the
+  client's connection is closed without a byte of answer, as a proxy that
+  closes does;
+- "replay": the request goes no further, and the client gets, whole, the
+  latest answer the front passed back to a request whose path starts with
+  "from": the service's own signed words, given to a request they do not
+  answer, as a party that reads the exchanges could give them. The rule is
+  refused while no such answer has passed.
 
 A rule hits "times" requests (0: every one). Rules are set while the front
 runs, through its own control interface (loopback clients only):
 
-    POST /_front/rule   {"path", "mode": "drop" | "hold" | "replace" | "tamper" | "restatus",
-                         "times"?, "seconds"?, "status"?, "body"?, "content_type"?}
+    POST /_front/rule   {"path", "mode": "drop" | "hold" | "replace" | "tamper" | "restatus"
+                                 | "cut" | "replay",
+                         "times"?, "seconds"?, "status"?, "body"?, "content_type"?, "from"?}
     POST /_front/release {"path"}                 (answers held for paths that start
                                                   so go back; later ones too, until clear)
     POST /_front/clear  {}                        (every rule and release goes)
@@ -45,7 +54,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
 
-MODES = ("drop", "hold", "replace", "tamper", "restatus")
+MODES = ("drop", "hold", "replace", "tamper", "restatus", "cut", "replay")
 
 # What a captive portal answers in the service's place.
 PORTAL_PAGE = ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
@@ -72,6 +81,9 @@ class Front(ThreadingHTTPServer):
         self.rules = []
         self.released = []
         self.entries = []
+        # The latest answer passed back for each path: (status, headers,
+        # body), for "replay".
+        self.passed = {}
 
     def rule_for(self, path):
         """The rule that takes this request, counted, or None."""
@@ -90,6 +102,17 @@ class Front(ThreadingHTTPServer):
     def note(self, entry):
         with self.lock:
             self.entries.append(entry)
+
+    def keep_passed(self, path, answer):
+        with self.lock:
+            self.passed[path] = answer
+
+    def latest_passed(self, prefix):
+        """The latest answer passed back to a path that starts with prefix,
+        or None."""
+        with self.lock:
+            found = [a for p, a in self.passed.items() if p.startswith(prefix)]
+        return max(found, key=lambda a: a[0]) if found else None
 
 
 class FrontHandler(BaseHTTPRequestHandler):
@@ -130,6 +153,9 @@ class FrontHandler(BaseHTTPRequestHandler):
             self._control(path[len("/_front/"):], body)
             return
         rule = self.server.rule_for(path)
+        if rule and rule["mode"] in ("cut", "replay"):
+            self._unforwarded(path, rule)
+            return
         far = http.client.HTTPConnection(*self.server.service, timeout=600)
         headers = {k: v for k, v in self.headers.items()
                    if k.lower() not in HOP_BY_HOP}
@@ -178,7 +204,27 @@ class FrontHandler(BaseHTTPRequestHandler):
         if rule:
             self.close_connection = True
             return
+        self.server.keep_passed(path, (time.monotonic(), service_status,
+                                       answer_headers, payload))
         self._answer(service_status, payload, answer_headers)
+
+    def _unforwarded(self, path, rule):
+        """A request that goes no further than the front."""
+        if rule["mode"] == "cut":
+            self.server.note({"method": self.command, "path": path,
+                              "rule": "cut", "service_status": None,
+                              "status": None})
+            self.close_connection = True
+            return
+        _, status, headers, payload = rule["answer"]
+        try:
+            answered = json.loads(payload.decode("utf-8")).get("status")
+        except (ValueError, AttributeError, UnicodeDecodeError):
+            answered = None
+        self.server.note({"method": self.command, "path": path,
+                          "rule": "replay", "service_status": None,
+                          "status": answered})
+        self._answer(status, payload, headers)
 
     def _control(self, name, body):
         if self.client_address[0] not in ("127.0.0.1", "::1"):
@@ -196,8 +242,15 @@ class FrontHandler(BaseHTTPRequestHandler):
             rule = make_rule(args)
             if rule is None:
                 self._answer(400, b'{"ok": false, "error": "path, and mode: '
-                                  b'drop, hold, replace, tamper or restatus"}')
+                                  b'drop, hold, replace, tamper, restatus, '
+                                  b'cut or replay (with from)"}')
                 return
+            if rule["mode"] == "replay":
+                rule["answer"] = self.server.latest_passed(rule["from"])
+                if rule["answer"] is None:
+                    self._answer(400, b'{"ok": false, "error": "no answer '
+                                      b'passed yet for from"}')
+                    return
             with self.server.lock:
                 self.server.rules.append(rule)
         elif name == "release":
@@ -236,9 +289,13 @@ def make_rule(args):
     if not isinstance(body, str) or not isinstance(content_type, str) \
             or not 100 <= status <= 599:
         return None
+    source = args.get("from")
+    if (mode == "replay") != isinstance(source, str) or source == "":
+        return None
     return {"path": args["path"], "mode": mode, "left": left,
             "seconds": seconds, "status": status,
-            "body": body.encode("utf-8"), "content_type": content_type}
+            "body": body.encode("utf-8"), "content_type": content_type,
+            "from": source}
 
 
 def tampered(payload):

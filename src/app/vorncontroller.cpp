@@ -64,6 +64,7 @@ VornController::~VornController()
     qDeleteAll(m_oDocument.lContacts);
     qDeleteAll(m_oDocument.lPreviousContacts);
     delete m_pProfile;
+    delete m_pFetchedProfile;
     keepForRetry(nullptr);
     // The session is over; whatever runs after it (a test's next controller)
     // may send again.
@@ -249,6 +250,7 @@ void VornController::resetDocument()
     m_oDocument.lPreviousContacts.clear();
     m_oDocument.sHmac.clear();
     m_oDocument.oStoredState = VornDocumentState();
+    m_oDocument.sStoredOwnerKey.clear();
     keepGivenPeriodAndKeywords();
 }
 

@@ -6,6 +6,7 @@
 #include "protection/vorndocumentstate.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vorncalloutcome.h"
+#include "webservice/vornservices_declarationcheck.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "webservice/vornservices_updatedocument.h"
 
@@ -109,8 +110,9 @@ public:
     // parameter means the caller waits for its validate().
     bool alternateSecurity(VornAlternateSecurity*& a_rpScreen);
     // One attempt at every recipient's public key, waited for with the
-    // window live; false when it failed or the user quit meanwhile.
-    bool fetchRecipientKeys();
+    // window live; false when it failed (its text, when it has one, in
+    // a_rFailure) or the user quit meanwhile.
+    bool fetchRecipientKeys(QString& a_rFailure);
     // What the window says while those keys are fetched, on screen and to a
     // reader whose focus waits meanwhile.
     static QString recipientKeysWait();
@@ -122,11 +124,13 @@ public:
     // and identifier, fetched from the service, or no profile for -1; runs on
     // a pool thread and ends with profileLoaded(), or with the fetch's
     // loadProfileError(QString) and nothing changed.
-    void loadProfileThread(const QString& a_sName, int a_nId);
+    // a_bAsFetched: the profile held by startProfileFetch is the one to
+    // apply, as it was when the user was asked about it.
+    void loadProfileThread(const QString& a_sName, int a_nId, bool a_bAsFetched = false);
     // The file step's profile choice and deletion on the thread pool,
     // answered by profileLoaded() / loadProfileError(QString) and
     // deleteProfileDone() / deleteProfileError(QString).
-    void startProfileLoad(const QString& a_sName, int a_nId);
+    void startProfileLoad(const QString& a_sName, int a_nId, bool a_bAsFetched = false);
     void startProfileDelete(const QString& a_sName, int a_nId);
     // The deletion itself, on this thread: true once the service deleted it,
     // the name gone from the profile list and deleteProfileDone() emitted;
@@ -153,8 +157,26 @@ public:
     // Before a change that gives the sending its profile's choices again:
     // asks the question a_fQuestion makes of what would be replaced, starting
     // on keeping it. True when nothing was set by hand or the user chose a_sYes.
+    // a_lAlso: what else the change would replace, which the caller knows.
     bool confirmReplacingChoices(const std::function<QString(const QString&)>& a_fQuestion, const QString& a_sYes,
-                                 QWidget* a_pParent, Replacing a_eReplacing = Replacing::Profile) const;
+                                 QWidget* a_pParent, Replacing a_eReplacing = Replacing::Profile,
+                                 const QStringList& a_lAlso = {}) const;
+    // The sending updates a stored document whose own recipients a profile
+    // with recipients would replace (the recipients step puts the profile's
+    // below the sender's record in their place): they are in hand, or not
+    // read yet. A profile picked then is fetched before anything is asked
+    // (startProfileFetch), so that the question can name them.
+    bool storedRecipientsAtStake() const;
+    // Fetches the profile on the thread pool and holds it: profileFetched()
+    // once it is held, or loadProfileError(QString). startProfileLoad of
+    // that profile, as fetched, then applies it; dropFetchedProfile() lets it
+    // go unapplied (any other load lets it go too).
+    void startProfileFetch(const QString& a_sName, int a_nId);
+    void dropFetchedProfile();
+    // What applying the profile held would replace beyond what was set by
+    // hand: the stored document's recipients, when it has recipients that
+    // the profile does not give.
+    QStringList storedChoicesReplacedByFetched() const;
     // The saved profile in use was deleted: the sending goes on without a
     // profile, its recipients and options as they are.
     void forgetProfile();
@@ -174,17 +196,26 @@ public:
 
     // A declaration whose answer may be lost on its way back
     // (vorncontroller_declaration.cpp). a_fDeclare makes one declaration and
-    // gives its outcome: taken (Declared), refused (Refused, told by the
-    // declaration in the service's words), or unknown, no answer of the
-    // service's own (none, or one that is not the service's, whatever its
-    // HTTP status). After an unknown outcome the service is asked whether it
-    // holds that declaration: it does (Declared); it does not (Refused, the
-    // transport's text reported through a_fReport); it cannot tell (Unknown,
-    // a_sMayHaveText reported).
+    // gives its outcome: refused (Refused, told by the declaration in the
+    // service's words), taken, or unknown, no answer of the service's own
+    // (none, or one that is not the service's, whatever its HTTP status).
+    // Taken or unknown, the service is then asked what it holds
+    // (VornServices_DeclarationCheck, one rule for every road): the
+    // declaration (Declared); exactly what this run read before (Refused,
+    // the transport's text, or notHeldAfterAllText() after a "taken" that was
+    // not the service's word about it, reported through a_fReport); a later
+    // state that is neither (MANAGE, a_pUnsure set: the document is read
+    // again, Declared when it holds what the update would make, else shown
+    // through documentChangedOverUnsure, Refused; elsewhere Unknown with
+    // laterStateText()); no answer (Unknown, a_sMayHaveText reported).
     // A declaration stopped by quitting once its body had left is Unknown,
     // reported to nobody. While the outcome is unknown, the next call asks
     // the service again before it declares anything: a declaration is never
-    // sent a second time on a guess.
+    // sent a second time on a guess, and is sent again only when the service
+    // still holds what this run read before.
+    // a_eContent says whether the content key was drawn for this declaration
+    // (a first sending, a new version): the service holding it under any
+    // wrapping proves the declaration taken.
     // a_fDeclare is handed the draft it declares, document(). When the
     // draft is over a stored document (its stored state, what the user last
     // saw of it, is not empty), the document is read again right before the
@@ -198,19 +229,35 @@ public:
         Refused,
         Unknown
     };
+    enum class Content
+    {
+        New,
+        Stored
+    };
     DeclarationOutcome declareOnce(const std::function<VornCallOutcome(const VornDocumentDraft&)>& a_fDeclare,
                                    const std::function<void(const QString&)>& a_fReport,
-                                   const QString& a_sMayHaveText, VornDocumentState* a_pUnsure = nullptr);
+                                   const QString& a_sMayHaveText, Content a_eContent = Content::New,
+                                   VornDocumentState* a_pUnsure = nullptr);
+    // What the user reads when the service's read after a declaration that
+    // was said taken does not hold it: the answer was not the service's
+    // word about this request.
+    static QString notHeldAfterAllText();
+    // What the user reads when the service holds a later state of the
+    // document that is neither the declaration nor what this run read.
+    static QString laterStateText();
     // On the declaring thread, before a declaration over a stored document
     // (a MANAGE update, a print job sent as its new version, a retry of
     // either): reads what the service holds of it again
     // (VornServices_DocumentOptions::fetch; nothing of it is kept) and compares
     // it with the draft's stored state and a_rUnsure. True when the service
-    // holds either (the latter then becomes the stored state). Otherwise
-    // nothing may be declared: a read that fails is told through a_fReport
-    // (nobody is told once the session closes); a change made meanwhile
-    // becomes the stored state, a_rUnsure is dropped, and
-    // documentChangedElsewhere says what the service holds.
+    // holds either (the latter then becomes the stored state; with the
+    // former, a_rUnsure is dropped). Otherwise nothing may be declared: a
+    // read that fails is told through a_fReport (nobody is told once the
+    // session closes); a change made meanwhile becomes the stored state,
+    // a_rUnsure is dropped, and documentChangedElsewhere says what the
+    // service holds (documentChangedOverUnsure, against a_rUnsure, when
+    // there was one). Either way the owner's key it holds is what the next
+    // declaration is made over (the draft's sStoredOwnerKey).
     bool storedDocumentAsSeen(VornDocumentState& a_rUnsure, const std::function<void(const QString&)>& a_fReport);
     // The sender's wrapped content key in the declaration being made, which
     // names it on the service (empty without a sender's record).
@@ -365,6 +412,8 @@ Q_SIGNALS:
     void usedCertificateIdentity(QString);
     void updateApplication(QString, QString, QString);
     void profileLoaded();
+    // The profile of that identifier is held, fetched (startProfileFetch).
+    void profileFetched(int a_nId);
     void loadProfileError(QString a_sErrorMsg);
     void saveProfileError(QString);
     void saveProfileDone();
@@ -388,6 +437,11 @@ Q_SIGNALS:
     // a_oAnswer is the service's answer (JSON), a_lChanges says what
     // changed, one sentence each. Nothing was declared.
     void documentChangedElsewhere(QByteArray a_oAnswer, QStringList a_lChanges);
+    // The same, over this run's own update whose outcome is not known
+    // (MANAGE): a_lChanges says how the service's state differs from what
+    // that update would have made; whether it was taken before the other
+    // change cannot be told. Nothing more was declared.
+    void documentChangedOverUnsure(QByteArray a_oAnswer, QStringList a_lChanges);
 
 public Q_SLOTS:
     void connectUser(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect, bool a_bManualConnexion);
@@ -452,10 +506,26 @@ private:
     VornAccount m_oAccount;
     VornDocumentDraft m_oDocument;
     std::atomic<bool> m_bDeclarationUncertain{false};
-    // Names the declaration of unknown outcome (declaring thread only).
-    QString m_sUncertainOwnerKey;
+    // Names the declaration of unknown outcome and what it was made over
+    // (declaring thread only).
+    VornServices_DeclarationCheck::Declared m_oUncertain;
+    // declareOnce's parts: MANAGE's update of unknown outcome (a_rUnsure,
+    // what it would make) met a later state; the document read again, and
+    // its change told against a_rUnsure.
+    DeclarationOutcome laterThanUnsure(VornDocumentState& a_rUnsure,
+                                       const std::function<void(const QString&)>& a_fReport);
+    void tellChangedOverUnsure(const rapidjson::Document& a_oAnswer, const VornDocumentState& a_oHeld,
+                               VornDocumentState& a_rUnsure);
+    static QByteArray answerText(const rapidjson::Document& a_oAnswer);
+    // What the user reads of a read before a declaration that failed.
+    static QString readFailedText(const VornCallOutcome& a_oOutcome, const QString& a_sError);
     // One profile load at a time: a screen may start one while another runs.
     QMutex m_oProfileMutex;
+    // A profile fetched for a pick that asks once it is known; null when none.
+    VornPrinterProfile* m_pFetchedProfile = nullptr;
+    // The profile's fetch (the load's, on its task): the profile, or null
+    // after loadProfileError.
+    VornPrinterProfile* fetchProfile(const QString& a_sName, int a_nId);
     // The parts of keepDocumentOptions: the consultation period (two texts
     // or two integers, seconds since 1970 UTC), and the stored keys,
     // integrity value and content password (0, or 1 after the report).

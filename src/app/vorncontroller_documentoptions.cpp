@@ -129,6 +129,7 @@ int VornController::keepDocumentOptions(const rapidjson::Value& a_oAnswer, bool 
     // What the user sees from now on, which a declaration over the document
     // first compares with what the service then holds.
     oController.document().oStoredState = VornDocumentState::fromAnswer(a_oAnswer);
+    oController.document().sStoredOwnerKey = KSJsonAnswer::string(a_oAnswer, "aeskey");
     emit documentOptionsRetrieved();
     return 0;
 }

@@ -10,13 +10,16 @@
 #include "widgets/ksmessageboxyn.h"
 
 #include <QMutexLocker>
+#include <QSet>
 #include <QtConcurrent>
+
+#include <utility>
 
 namespace kestrane {
 
-void VornController::startProfileLoad(const QString& a_sName, int a_nId)
+void VornController::startProfileLoad(const QString& a_sName, int a_nId, bool a_bAsFetched)
 {
-    VornTasks::run([this, a_sName, a_nId] { loadProfileThread(a_sName, a_nId); });
+    VornTasks::run([this, a_sName, a_nId, a_bAsFetched] { loadProfileThread(a_sName, a_nId, a_bAsFetched); });
 }
 
 void VornController::startProfileDelete(const QString& a_sName, int a_nId)
@@ -65,6 +68,17 @@ namespace {
 bool updatesStoredDocument(const QString& a_sVersion)
 {
     return !a_sVersion.isEmpty() && a_sVersion != QLatin1String("0.0");
+}
+
+// The keys of the addresses of every recipient below the lists, the sender
+// left out.
+void addAddresses(const QList<VornEnlistmentContact*>& a_lContacts, QSet<QString>& a_rOut)
+{
+    for (const VornEnlistmentContact* pContact : a_lContacts) {
+        if (!pContact->m_bOwner)
+            a_rOut.insert(VornEnlistmentContact::addressKey(pContact->m_sUserName));
+        addAddresses(pContact->m_lChildren, a_rOut);
+    }
 }
 
 // Every recipient below the lists, the sender left out: its address's key
@@ -138,10 +152,10 @@ QStringList VornController::documentFieldsByHand() const
 }
 
 bool VornController::confirmReplacingChoices(const std::function<QString(const QString&)>& a_fQuestion,
-                                             const QString& a_sYes, QWidget* a_pParent,
-                                             Replacing a_eReplacing) const
+                                             const QString& a_sYes, QWidget* a_pParent, Replacing a_eReplacing,
+                                             const QStringList& a_lAlso) const
 {
-    QStringList lChoices = choicesByHand();
+    QStringList lChoices = a_lAlso + choicesByHand();
     if (a_eReplacing == Replacing::Document)
         lChoices << documentFieldsByHand();
     if (lChoices.isEmpty())
@@ -149,6 +163,75 @@ bool VornController::confirmReplacingChoices(const std::function<QString(const Q
     KSMessageBoxYN oQuestion(a_fQuestion(lChoices.join(QStringLiteral(", "))), a_sYes, tr("Annuler"), a_pParent);
     oQuestion.setSafeAnswerNo();
     return oQuestion.exec() == QDialog::Accepted;
+}
+
+bool VornController::storedRecipientsAtStake() const
+{
+    if (!updatesStoredDocument(m_oDocument.sVersion))
+        return false;
+    // Not read yet: they come with the document's options, and a profile's
+    // recipients then take their place.
+    if (m_oDocument.oStoredState.isEmpty())
+        return true;
+    QSet<QString> lStored;
+    QSet<QString> lInHand;
+    addAddresses(m_oDocument.lPreviousContacts, lStored);
+    addAddresses(m_oDocument.lContacts, lInHand);
+    return lStored.intersects(lInHand);
+}
+
+QStringList VornController::storedChoicesReplacedByFetched() const
+{
+    if (!m_pFetchedProfile || m_pFetchedProfile->m_lContacts.isEmpty() || !storedRecipientsAtStake())
+        return {};
+    QSet<QString> lGiven;
+    addAddresses(m_pFetchedProfile->m_lContacts, lGiven);
+    QSet<QString> lStored;
+    addAddresses(m_oDocument.lPreviousContacts, lStored);
+    // Unread, the document's recipients are not known: they may be any.
+    if (!m_oDocument.oStoredState.isEmpty() && lGiven.contains(lStored))
+        return {};
+    return {tr("les destinataires du document que vous mettez à jour")};
+}
+
+void VornController::startProfileFetch(const QString& a_sName, int a_nId)
+{
+    VornTasks::run([this, a_sName, a_nId] {
+        {
+            QMutexLocker oLock(&m_oProfileMutex);
+            VornPrinterProfile* pProfile = fetchProfile(a_sName, a_nId);
+            if (!pProfile)
+                return;
+            if (m_pFetchedProfile)
+                m_pFetchedProfile->deleteLater();
+            m_pFetchedProfile = pProfile;
+        }
+        emit profileFetched(a_nId);
+    });
+}
+
+void VornController::dropFetchedProfile()
+{
+    QMutexLocker oLock(&m_oProfileMutex);
+    if (m_pFetchedProfile)
+        m_pFetchedProfile->deleteLater();
+    m_pFetchedProfile = nullptr;
+}
+
+VornPrinterProfile* VornController::fetchProfile(const QString& a_sName, int a_nId)
+{
+    auto* pProfile = new VornPrinterProfile(a_sName, a_nId);
+    // Released on the interface thread, like the profile it replaces.
+    pProfile->moveToThread(thread());
+    rapidjson::Document oAnswer;
+    if (VornServices_Profile::callService(account(), a_sName, a_nId, oAnswer,
+                                          [this](const QString& a_sText) { emit loadProfileError(a_sText); })
+        != 0) {
+        pProfile->deleteLater();
+        return nullptr;
+    }
+    pProfile->fill(oAnswer, this);
+    return pProfile;
 }
 
 void VornController::forgetProfile()
@@ -169,26 +252,29 @@ void VornController::postProfileLoad()
     m_oDocument.bForbidReading = m_oDocument.bStoredForbidReading;
 }
 
-void VornController::loadProfileThread(const QString& a_sName, int a_nId)
+void VornController::loadProfileThread(const QString& a_sName, int a_nId, bool a_bAsFetched)
 {
     QMutexLocker oLock(&m_oProfileMutex);
+    // The profile that a question was asked about is applied as it was
+    // then, not fetched again; no other load takes it.
+    VornPrinterProfile* pFetched = std::exchange(m_pFetchedProfile, nullptr);
+    if (pFetched && (!a_bAsFetched || pFetched->m_nId != a_nId)) {
+        pFetched->deleteLater();
+        pFetched = nullptr;
+    }
     const bool bSame = m_pProfile ? m_pProfile->m_nId == a_nId : a_nId == -1;
+    if (pFetched && bSame) {
+        pFetched->deleteLater();
+        pFetched = nullptr;
+    }
     if (!bSame && a_nId == -1) {
         resetConfiguration();
         postProfileLoad();
         clearProfile();
     } else if (!bSame) {
-        auto* pProfile = new VornPrinterProfile(a_sName, a_nId);
-        // Released on the interface thread, like the profile it replaces.
-        pProfile->moveToThread(thread());
-        rapidjson::Document oAnswer;
-        if (VornServices_Profile::callService(account(), a_sName, a_nId, oAnswer,
-                                              [this](const QString& a_sText) { emit loadProfileError(a_sText); })
-            != 0) {
-            pProfile->deleteLater();
+        VornPrinterProfile* pProfile = pFetched ? pFetched : fetchProfile(a_sName, a_nId);
+        if (!pProfile)
             return;
-        }
-        pProfile->fill(oAnswer, this);
         clearProfile();
         m_pProfile = pProfile;
         resetConfiguration();

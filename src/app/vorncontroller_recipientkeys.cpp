@@ -27,13 +27,18 @@ namespace kestrane {
 bool VornController::alternateSecurity(VornAlternateSecurity*& a_rpScreen)
 {
     using Config = VornPrinterConfiguration;
-    while (!fetchRecipientKeys()) {
+    QString sFailure;
+    while (!fetchRecipientKeys(sFailure)) {
         // Quitting while the keys were fetched.
         if (m_bCancel)
             return false;
-        KSMessageBoxYN oQuestion(tr("Une erreur est survenue lors d'une communication avec le serveur VornFiles. Si le "
-                                    "problème persiste veuillez contacter le support."),
-                                 tr("Réessayer"), tr("Quitter"), m_pWindow);
+        // What failed is said under the question, in every mode: no screen
+        // of the sending is there yet to show it.
+        QString sQuestion = tr("Une erreur est survenue lors d'une communication avec le serveur VornFiles. Si le "
+                               "problème persiste veuillez contacter le support.");
+        if (!sFailure.isEmpty())
+            sQuestion += QLatin1String("\n\n") + sFailure;
+        KSMessageBoxYN oQuestion(sQuestion, tr("Réessayer"), tr("Quitter"), m_pWindow);
         oQuestion.setAnswerOnlyByButtons();
         if (oQuestion.exec() != QDialog::Accepted) {
             closeVornPrinter(true);
@@ -60,8 +65,9 @@ bool VornController::alternateSecurity(VornAlternateSecurity*& a_rpScreen)
     return true;
 }
 
-bool VornController::fetchRecipientKeys()
+bool VornController::fetchRecipientKeys(QString& a_rFailure)
 {
+    a_rFailure.clear();
     // The look-up takes seconds for many new addresses: it runs on a worker,
     // so that the window says what it waits for and can still be closed
     // (quitting cancels the request and waits for the worker).
@@ -94,13 +100,12 @@ bool VornController::fetchRecipientKeys()
         // the keys, by the words the indicator shows.
         KSBusyFocus::hold({pScreen}, pLoader->message());
     }
-    QFuture<bool> oFetch = VornTasks::run(
-        [this] {
-            // A print job's controller tells the failure on its final screen.
-            return fetchRecipientKeys([this](const QString& a_sError) {
-                QMetaObject::invokeMethod(this, "vornFinalizationError", Qt::DirectConnection, Q_ARG(QString, a_sError));
-            });
-        });
+    // The worker writes the failure's text; it is read here only once the
+    // worker has finished.
+    QString sFailure;
+    QFuture<bool> oFetch = VornTasks::run([this, &sFailure] {
+        return fetchRecipientKeys([&sFailure](const QString& a_sError) { sFailure = a_sError; });
+    });
     QFutureWatcher<bool> oWatcher;
     QEventLoop oLoop;
     connect(&oWatcher, &QFutureWatcher<bool>::finished, &oLoop, &QEventLoop::quit);
@@ -117,6 +122,7 @@ bool VornController::fetchRecipientKeys()
         if (pButton)
             pButton->setEnabled(true);
     }
+    a_rFailure = sFailure;
     return !m_bCancel && !oFetch.result();
 }
 

@@ -63,6 +63,18 @@ QString heldJobText(const QString& a_sTitle, qint64 a_nPid)
         .arg(KSOutsideText::isolated(a_sTitle), QString::number(a_nPid));
 }
 
+QString heldElsewhereText(const QString& a_sTitle, const QString& a_sHost, qint64 a_nPid, const QString& a_sLock)
+{
+    return QCoreApplication::translate(
+               "VornPrintJobLaunch",
+               "Le document à imprimer « %1 » est pris en charge par le programme ouvert sur l'ordinateur « %2 » "
+               "(processus %3), dont la fin ne peut pas être vérifiée depuis cet ordinateur : il n'est pas envoyé une "
+               "seconde fois. Si ce programme ne l'envoie plus (il a été arrêté, ou l'ordinateur « %2 » a été éteint), "
+               "supprimez son verrou « %4 » : le document sera repris au prochain lancement.")
+        .arg(KSOutsideText::isolated(a_sTitle), KSOutsideText::isolated(a_sHost), QString::number(a_nPid),
+             KSOutsideText::isolatedPath(a_sLock));
+}
+
 QString unreadableLockText(const QString& a_sTitle, const QString& a_sLock, VornJobLock::Unreadable a_eLock,
                            const QString& a_sAccount)
 {
@@ -171,6 +183,9 @@ QString heldJobsText(const VornSpoolFolder& a_oSpool)
     QStringList lLines;
     for (const auto& rHeld : VornStartup::heldPrintJobs(a_oSpool))
         lLines << heldJobText(titleOf(a_oSpool, rHeld.first), rHeld.second);
+    for (const VornStartup::JobHeldElsewhere& rHeld : VornStartup::printJobsHeldElsewhere(a_oSpool))
+        lLines << heldElsewhereText(titleOf(a_oSpool, rHeld.info), rHeld.holder.host(), rHeld.holder.pid(),
+                                    QDir(a_oSpool.path()).filePath(rHeld.lock));
     return lLines.join(QLatin1Char('\n'));
 }
 

@@ -34,6 +34,11 @@ QString missingDocumentText(const QString& a_sTitle, const QString& a_sFile);
 // holds, when a start finds nothing else to claim.
 QString heldJobText(const QString& a_sTitle, qint64 a_nPid);
 
+// The notice's line for a job (its title) whose lock (a_sLock, a path) names
+// the instance a_nPid of the computer a_sHost, whose end cannot be told from
+// here: what to do to free it.
+QString heldElsewhereText(const QString& a_sTitle, const QString& a_sHost, qint64 a_nPid, const QString& a_sLock);
+
 // The notice's line for a job (its title) that is not claimed because its
 // lock (a_sLock, a path) says nothing of it, for that reason (not None); the
 // account that owns the lock for NotTheUsers.

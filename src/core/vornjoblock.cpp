@@ -1,5 +1,6 @@
 #include "vornjoblock.h"
 
+#include "vornrunmark.h"
 #include "vornsafefolder.h"
 #include "vornworkfiles.h"
 
@@ -26,8 +27,10 @@ namespace {
 
 constexpr int kPidBytes = 8;
 // The id, then when that process started: a lock of an earlier version holds
-// the id alone.
+// the id alone, or these two without the run's mark that now follows them.
 constexpr int kLockBytes = 2 * kPidBytes;
+// The two numbers and the mark (VornRunMark), a line of a few dozen bytes.
+constexpr int kMostLockBytes = 1024;
 constexpr int kLockTries = 5;
 constexpr useconds_t kLockPauseUs = 20000;
 // The lock of a job that was sent or closed and whose files could not be
@@ -37,29 +40,38 @@ const QByteArray kKept = QByteArrayLiteral("closed\n");
 // Each file written before it gets its lock's name has a name of its own.
 std::atomic<unsigned> g_nNextTemporary{0};
 
-// The lock as the signal handler needs it: its folder's descriptor and its
-// name, ready before any signal.
+// The lock as the signal handler needs it: its folder's descriptor, its name
+// and this process's own lock bytes, ready before any signal.
 int g_nReleaseFolder = -1;
 char g_aReleaseName[256];
-qint64 g_nOwnPid = 0;
+char g_aOwnLock[kMostLockBytes];
+ssize_t g_nOwnLockBytes = 0;
 
 // Who wrote a lock: the process id and, unless the lock is of an earlier
-// version, when that process started (-1).
+// version, when that process started (-1) and the run's mark.
 struct Owner
 {
     qint64 pid = 0;
     qint64 started = -1;
+    bool marked = false;
+    VornRunMark mark;
 };
 
-// The lock's owner from its bytes (8 or 16 of them); false for any other
-// length: a lock being written, or of another format.
+// The lock's owner from its bytes (8, 16, or 16 and a mark); false for
+// anything else: a lock being written, or of another format.
 bool ownerOf(const unsigned char* a_pBytes, ssize_t a_nSize, Owner& a_rOwner)
 {
-    if (a_nSize != kPidBytes && a_nSize != kLockBytes)
+    if (a_nSize != kPidBytes && a_nSize < kLockBytes)
+        return false;
+    if (a_nSize > kMostLockBytes)
         return false;
     a_rOwner.pid = qFromLittleEndian<qint64>(a_pBytes);
-    a_rOwner.started = a_nSize == kLockBytes ? qFromLittleEndian<qint64>(a_pBytes + kPidBytes) : -1;
-    return true;
+    a_rOwner.started = a_nSize >= kLockBytes ? qFromLittleEndian<qint64>(a_pBytes + kPidBytes) : -1;
+    a_rOwner.marked = a_nSize > kLockBytes;
+    if (!a_rOwner.marked)
+        return true;
+    const QByteArray oMark(reinterpret_cast<const char*>(a_pBytes + kLockBytes), int(a_nSize - kLockBytes));
+    return oMark.endsWith('\n') && VornRunMark::fromText(oMark, a_rOwner.mark) && a_rOwner.mark.pid() == a_rOwner.pid;
 }
 
 // Reads the recorded owner without blocking on whatever the file is.
@@ -69,7 +81,7 @@ bool readOwner(int a_nFolder, const char* a_sName, Owner& a_rOwner)
     if (nFd < 0)
         return false;
     struct stat oInfo;
-    unsigned char aBytes[kLockBytes + 1];
+    unsigned char aBytes[kMostLockBytes + 1];
     ssize_t nRead = -1;
     if (::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode))
         nRead = ::read(nFd, aBytes, sizeof aBytes);
@@ -77,104 +89,43 @@ bool readOwner(int a_nFolder, const char* a_sName, Owner& a_rOwner)
     return ownerOf(aBytes, nRead, a_rOwner);
 }
 
-// When the process started, in clock ticks after the machine did (field 22
-// of "stat"; the name before it, in parentheses, may hold anything); -1 when
-// that cannot be read.
-qint64 startOf(int a_nProcess)
-{
-    const QByteArray oStat = VornSafeFolder::readSmallFile(a_nProcess, "stat");
-    const int nNameEnd = oStat.lastIndexOf(')');
-    if (nNameEnd < 0)
-        return -1;
-    // From field 3 (the state) on.
-    const QList<QByteArray> lFields = oStat.mid(nNameEnd + 1).simplified().split(' ');
-    bool bNumber = false;
-    const qint64 nStarted = lFields.size() > 19 ? lFields.at(19).toLongLong(&bNumber) : -1;
-    return bNumber ? nStarted : -1;
-}
-
-// Whether the process runs with the real and effective ids of this user, as
-// every instance of the program does; false when its status names another
-// account, true when it cannot be read.
-bool runsAsTheUser(int a_nProcess)
-{
-    const QByteArray oStatus = VornSafeFolder::readSmallFile(a_nProcess, "status");
-    for (const QByteArray& oLine : oStatus.split('\n')) {
-        if (!oLine.startsWith("Uid:"))
-            continue;
-        const QList<QByteArray> lIds = oLine.mid(4).simplified().split(' ');
-        const QByteArray oUser = QByteArray::number(::geteuid());
-        return lIds.size() >= 2 && lIds.at(0) == oUser && lIds.at(1) == oUser;
-    }
-    return true;
-}
-
-// This process's own start, read once, for the locks it writes.
-qint64 ownStart()
-{
-    static const qint64 s_nStarted = [] {
-        const int nSelf = ::open("/proc/self", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const qint64 nStarted = nSelf >= 0 ? startOf(nSelf) : -1;
-        if (nSelf >= 0)
-            ::close(nSelf);
-        return nStarted;
-    }();
-    return s_nStarted;
-}
-
-// The bytes of this process's lock; without its start when that is unknown.
+// The bytes of this process's lock: its id, its start (-1 when unknown) and
+// its mark.
 QByteArray ownLockBytes()
 {
     QByteArray oBytes(kLockBytes, Qt::Uninitialized);
     qToLittleEndian<qint64>(QCoreApplication::applicationPid(), oBytes.data());
-    qToLittleEndian<qint64>(ownStart(), oBytes.data() + kPidBytes);
-    return ownStart() >= 0 ? oBytes : oBytes.left(kPidBytes);
+    qToLittleEndian<qint64>(VornRunMark::ownStart(), oBytes.data() + kPidBytes);
+    return oBytes + VornRunMark::own().toText();
 }
 
-// Whether the instance that wrote the lock still runs. Process ids are given
-// again once a process has ended: a live process of that id is the owner only
-// when it runs as this user (every instance does, and so can signal every
-// other one) and, when the lock says when its owner started, started then.
-// What cannot be read keeps the lock held.
-bool ownerRuns(const Owner& a_rOwner)
+// What is known of the instance that wrote the lock. A lock of an earlier
+// version names no computer: its process, looked for here, tells.
+VornRunMark::Fate fateOf(const Owner& a_rOwner)
 {
-    // 0 and negative numbers name process groups, not a process.
-    if (a_rOwner.pid <= 0 || a_rOwner.pid > std::numeric_limits<pid_t>::max())
-        return false;
-    // No such process; or one that this process may not signal, which it
-    // may every instance of the user's: another account's. (The superuser
-    // may signal every process: the ids are read below.)
-    if (::kill(static_cast<pid_t>(a_rOwner.pid), 0) != 0 && (errno == ESRCH || errno == EPERM))
-        return false;
-    // Its files are read through one open folder of it, so that all are of
-    // the same process, or of none once it has ended.
-    const QByteArray oFolder = "/proc/" + QByteArray::number(a_rOwner.pid);
-    const int nProcess = ::open(oFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (nProcess < 0)
-        return true;
-    bool bRuns = runsAsTheUser(nProcess);
-    if (bRuns && a_rOwner.started >= 0) {
-        const qint64 nStarted = startOf(nProcess);
-        bRuns = nStarted < 0 || nStarted == a_rOwner.started;
-    }
-    ::close(nProcess);
-    return bRuns;
+    if (a_rOwner.marked)
+        return a_rOwner.mark.fate();
+    return VornRunMark::processRuns(a_rOwner.pid, a_rOwner.started) ? VornRunMark::Fate::Running
+                                                                      : VornRunMark::Fate::Ended;
 }
 
 // The turn on a lock that several instances may find stale at once. It is
 // never waited for: the holder is another instance that is taking the job
-// over, and the job is then its own.
-bool lockWithoutWaiting(int a_nFd)
+// over, and the job is then its own. Unsure where the file system refuses
+// the lock (NFS without its lock manager).
+enum class Turn { Taken, Held, Unsure };
+
+Turn lockWithoutWaiting(int a_nFd)
 {
     for (int nTry = 0; nTry < kLockTries; ++nTry) {
         if (nTry > 0)
             ::usleep(kLockPauseUs);
         if (::flock(a_nFd, LOCK_EX | LOCK_NB) == 0)
-            return true;
+            return Turn::Taken;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
+            return Turn::Unsure;
     }
-    return false;
+    return Turn::Held;
 }
 
 // A new file of the folder, the user's alone, holding a_oBytes and synced,
@@ -210,13 +161,62 @@ Result createInPlace(int a_nWorking, const QByteArray& a_oName, const QByteArray
 
 void releaseAndEnd(int a_nSignal)
 {
-    // Only async-signal-safe calls from here on.
-    Owner oOwner;
-    if (g_nReleaseFolder >= 0 && readOwner(g_nReleaseFolder, g_aReleaseName, oOwner) && oOwner.pid == g_nOwnPid)
-        ::unlinkat(g_nReleaseFolder, g_aReleaseName, 0);
+    // Only async-signal-safe calls from here on: the lock goes while it holds
+    // this process's own bytes.
+    if (g_nReleaseFolder >= 0 && g_nOwnLockBytes > 0) {
+        const int nFd = ::openat(g_nReleaseFolder, g_aReleaseName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        if (nFd >= 0) {
+            char aBytes[kMostLockBytes + 1];
+            const ssize_t nRead = ::read(nFd, aBytes, sizeof aBytes);
+            ::close(nFd);
+            if (nRead == g_nOwnLockBytes && std::memcmp(aBytes, g_aOwnLock, size_t(nRead)) == 0)
+                ::unlinkat(g_nReleaseFolder, g_aReleaseName, 0);
+        }
+    }
     VornWorkFiles::removeAll();
     ::signal(a_nSignal, SIG_DFL);
     ::raise(a_nSignal);
+}
+
+// Takes over the stale lock a_oName, open at a_nFd, where the file system
+// refuses every lock: the lock is moved aside under a hidden name of this
+// run's own (a rename: of runs that try at once, one alone moves it), then
+// this run's own is made under the name as a new claim makes it (which
+// another run's claim, made meanwhile, refuses). A lock that is no longer the
+// one judged stale once moved goes back to its name.
+bool takeOverUnlocked(int a_nWorking, const QByteArray& a_oName, int a_nFd)
+{
+    struct stat oJudged;
+    if (::fstat(a_nFd, &oJudged) != 0)
+        return false;
+    QByteArray oAside;
+    for (int nTry = 0; nTry < 100 && oAside.isEmpty(); ++nTry) {
+        const QByteArray oName =
+            ".lock-" + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(g_nNextTemporary++);
+        if (!existsAt(a_nWorking, oName))
+            oAside = oName;
+    }
+    if (oAside.isEmpty() || ::renameat(a_nWorking, a_oName.constData(), a_nWorking, oAside.constData()) != 0)
+        return false;
+    struct stat oMoved;
+    unsigned char aBytes[kMostLockBytes + 1];
+    Owner oOwner;
+    const bool bStale = ::fstatat(a_nWorking, oAside.constData(), &oMoved, AT_SYMLINK_NOFOLLOW) == 0
+                        && oMoved.st_dev == oJudged.st_dev && oMoved.st_ino == oJudged.st_ino
+                        && ownerOf(aBytes, ::pread(a_nFd, aBytes, sizeof aBytes, 0), oOwner)
+                        && fateOf(oOwner) == VornRunMark::Fate::Ended;
+    if (!bStale) {
+        // Another file, or a lock taken meanwhile: back under its name, unless
+        // a claim took the name since.
+        const int nBack = ::linkat(a_nWorking, oAside.constData(), a_nWorking, a_oName.constData(), 0);
+        Q_UNUSED(nBack);
+        ::unlinkat(a_nWorking, oAside.constData(), 0);
+        return false;
+    }
+    const bool bTaken = create(a_nWorking, a_oName) == Result::Locked;
+    ::unlinkat(a_nWorking, oAside.constData(), 0);
+    ::fsync(a_nWorking);
+    return bTaken;
 }
 
 } // namespace
@@ -267,7 +267,7 @@ Unreadable unreadable(int a_nWorking, const QByteArray& a_oName, qint64* a_pOwne
     if (nFd < 0)
         return errno == ENOENT ? Unreadable::None : Unreadable::Damaged;
     struct stat oInfo;
-    unsigned char aBytes[kLockBytes + 1];
+    unsigned char aBytes[kMostLockBytes + 1];
     const ssize_t nRead = ::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) ? ::read(nFd, aBytes, sizeof aBytes) : -1;
     ::close(nFd);
     Owner oOwner;
@@ -283,13 +283,24 @@ bool isStale(int a_nWorking, const QByteArray& a_oName)
 {
     Owner oOwner;
     // A lock being written, or of another format, is not judged.
-    return readOwner(a_nWorking, a_oName.constData(), oOwner) && !ownerRuns(oOwner);
+    return readOwner(a_nWorking, a_oName.constData(), oOwner) && fateOf(oOwner) == VornRunMark::Fate::Ended;
 }
 
 qint64 holder(int a_nWorking, const QByteArray& a_oName)
 {
     Owner oOwner;
-    return readOwner(a_nWorking, a_oName.constData(), oOwner) && ownerRuns(oOwner) ? oOwner.pid : 0;
+    return readOwner(a_nWorking, a_oName.constData(), oOwner) && fateOf(oOwner) == VornRunMark::Fate::Running
+               ? oOwner.pid
+               : 0;
+}
+
+bool heldElsewhere(int a_nWorking, const QByteArray& a_oName, VornRunMark& a_rHolder)
+{
+    Owner oOwner;
+    if (!readOwner(a_nWorking, a_oName.constData(), oOwner) || fateOf(oOwner) != VornRunMark::Fate::Unknown)
+        return false;
+    a_rHolder = oOwner.mark;
+    return true;
 }
 
 bool takeOver(int a_nWorking, const QByteArray& a_oName)
@@ -299,16 +310,19 @@ bool takeOver(int a_nWorking, const QByteArray& a_oName)
         return false;
     bool bTaken = false;
     struct stat oInfo;
-    if (::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) && oInfo.st_uid == ::geteuid()
-        && lockWithoutWaiting(nFd)) {
+    const Turn eTurn = ::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) && oInfo.st_uid == ::geteuid()
+                           ? lockWithoutWaiting(nFd)
+                           : Turn::Held;
+    if (eTurn == Turn::Taken) {
         // Another instance may have taken the job over while this one tried,
         // or closed the job and let a new lock take the name.
         struct stat oNamed;
-        unsigned char aBytes[kLockBytes + 1];
+        unsigned char aBytes[kMostLockBytes + 1];
         Owner oOwner;
         const bool bSameFile = ::fstatat(a_nWorking, a_oName.constData(), &oNamed, AT_SYMLINK_NOFOLLOW) == 0
                                && oNamed.st_dev == oInfo.st_dev && oNamed.st_ino == oInfo.st_ino;
-        if (bSameFile && ownerOf(aBytes, ::pread(nFd, aBytes, sizeof aBytes, 0), oOwner) && !ownerRuns(oOwner)) {
+        if (bSameFile && ownerOf(aBytes, ::pread(nFd, aBytes, sizeof aBytes, 0), oOwner)
+            && fateOf(oOwner) == VornRunMark::Fate::Ended) {
             // Rewritten in place: the name never goes missing, so no other
             // instance can create a lock of its own meanwhile (a longer one
             // than an earlier version's is cut to this one's length after).
@@ -317,6 +331,9 @@ bool takeOver(int a_nWorking, const QByteArray& a_oName)
                      && ::ftruncate(nFd, oLock.size()) == 0 && ::fsync(nFd) == 0;
         }
         ::flock(nFd, LOCK_UN);
+    } else if (eTurn == Turn::Unsure) {
+        // No turn can be taken here: the lock is moved aside instead.
+        bTaken = takeOverUnlocked(a_nWorking, a_oName, nFd);
     }
     ::close(nFd);
     return bTaken;
@@ -328,11 +345,11 @@ bool keepForGood(int a_nWorking, const QByteArray& a_oName)
     if (nFd < 0)
         return false;
     struct stat oInfo;
-    unsigned char aBytes[kLockBytes + 1];
-    Owner oOwner;
+    const QByteArray oOwnLock = ownLockBytes();
+    QByteArray oBytes(kMostLockBytes + 1, Qt::Uninitialized);
     const bool bOwn = ::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) && oInfo.st_uid == ::geteuid()
-                      && ownerOf(aBytes, ::pread(nFd, aBytes, sizeof aBytes, 0), oOwner)
-                      && oOwner.pid == QCoreApplication::applicationPid();
+                      && ::pread(nFd, oBytes.data(), size_t(oBytes.size()), 0) == ssize_t(oOwnLock.size())
+                      && oBytes.left(oOwnLock.size()) == oOwnLock;
     ::close(nFd);
     // This instance runs, so no other takes its lock over meanwhile: the
     // name holds its lock until the kept one replaces it whole.
@@ -359,7 +376,11 @@ void releaseOnTermination(int a_nWorking, const QByteArray& a_oName)
     g_nReleaseFolder = nFolder;
     if (nEarlier >= 0)
         ::close(nEarlier);
-    g_nOwnPid = QCoreApplication::applicationPid();
+    const QByteArray oOwnLock = ownLockBytes();
+    if (oOwnLock.size() <= int(sizeof g_aOwnLock)) {
+        std::memcpy(g_aOwnLock, oOwnLock.constData(), size_t(oOwnLock.size()));
+        g_nOwnLockBytes = oOwnLock.size();
+    }
     struct sigaction oAction;
     std::memset(&oAction, 0, sizeof oAction);
     oAction.sa_handler = releaseAndEnd;

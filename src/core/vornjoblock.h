@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vornrunmark.h"
+
 #include <QByteArray>
 
 namespace kestrane {
@@ -7,11 +9,16 @@ namespace kestrane {
 // The lock file "working/<base>.lock" that marks a print job as taken by one
 // running instance; it holds that instance's process id, then when that
 // process started (in clock ticks after the machine started, as /proc tells
-// it), as 8 little-endian bytes each; a lock of an earlier version holds the
-// id alone. A lock whose instance no longer runs (a crash, a kill) is stale,
-// and one starting instance may take the job over. Ids are given again: a
-// live process of the id that runs as another account, or that started at
-// another time than the lock says, is not the instance that wrote it.
+// it), as 8 little-endian bytes each, then the instance's mark (VornRunMark:
+// the computer it runs on among others); a lock of an earlier version holds
+// the two numbers alone, or the id alone. A lock whose instance is known to
+// have ended (a crash, a kill; its computer started again) is stale, and one
+// starting instance may take the job over. Ids are given again: a live
+// process of the id that runs as another account, or that started at another
+// time than the lock says, is not the instance that wrote it. A lock whose
+// instance runs on another computer (a spool folder shared by two) is never
+// judged stale from here: whether that instance still sends its job cannot
+// be told, and the start names it (heldElsewhere).
 //
 // A job that was sent (or closed) but whose files could not be removed keeps
 // a lock that holds the text "closed" and a line break (see keepForGood): it
@@ -54,20 +61,29 @@ Result create(int a_nWorking, const QByteArray& a_oName);
 // account that owns it in *a_pOwner.
 Unreadable unreadable(int a_nWorking, const QByteArray& a_oName, qint64* a_pOwner = nullptr);
 
-// True when the lock names its instance (8 or 16 bytes) and that instance no
-// longer runs.
+// True when the lock names its instance and that instance is known to have
+// ended.
 bool isStale(int a_nWorking, const QByteArray& a_oName);
 
-// The process id of the running instance that holds the lock, or 0 when none
-// does: the lock is stale, empty (kept for good) or of another format.
+// The process id of the instance of this computer that holds the lock and
+// runs, or 0 when none does: the lock is stale, held elsewhere, empty (kept
+// for good) or of another format.
 qint64 holder(int a_nWorking, const QByteArray& a_oName);
+
+// True when the lock names an instance whose end cannot be told from here
+// (one of another computer, or of another process space of this one), with
+// its mark in a_rHolder.
+bool heldElsewhere(int a_nWorking, const QByteArray& a_oName, VornRunMark& a_rHolder);
 
 // Replaces a stale lock by this process's own, rewriting the file in place.
 // Instances that try at once take turns on the lock file itself and check
 // again in turn, so exactly one of them succeeds. The turn is never waited
 // for without bound: after a few short tries the job is left to whoever
-// holds it. False when the lock was not stale (any more), is being taken,
-// or is not a regular file of this user's.
+// holds it. Where the file system refuses the turn (NFS without its lock
+// manager), the stale lock is renamed aside, which one instance alone
+// achieves, and this process's lock is made as a claim makes it. False when
+// the lock was not stale (any more), is being taken, or is not a regular file
+// of this user's.
 bool takeOver(int a_nWorking, const QByteArray& a_oName);
 
 // Replaces this process's own lock by the "closed" one, for a job whose files

@@ -1,5 +1,6 @@
 #include "vornpendingdeclaration.h"
 
+#include "vornrunmark.h"
 #include "vornsafefolder.h"
 
 #include <QByteArray>
@@ -21,9 +22,9 @@ namespace VornPendingDeclaration {
 
 namespace {
 
-// A content name, a Base64 key of an RSA modulus up to 16384 bits and an
+// A content name, two Base64 keys of an RSA modulus up to 16384 bits and an
 // account's login.
-constexpr qint64 kMaxBytes = 4096;
+constexpr qint64 kMaxBytes = 8192;
 constexpr int kMaxAccountBytes = 512;
 // A run's claim on its files before it declares anything: one line, which
 // no record of a declaration (two lines or three) can be.
@@ -126,6 +127,30 @@ VornHold openOwnFile(int a_nWorking, const QByteArray& a_oName, int a_nFlags)
     return oOpen;
 }
 
+// Whether the window's file a_oName is left by a window whose run ended: no
+// run holds its lock, and the run its first line names (VornRunMark) is
+// known to have ended; a file of an earlier version names none, and goes
+// only when its lock is free. Such a file is removed.
+bool removeIfEnded(int a_nWorking, const QByteArray& a_oName)
+{
+    VornHold oLeft = openOwnFile(a_nWorking, a_oName, O_RDWR);
+    if (!oLeft.holds())
+        return false;
+    const VornHold::Claim eClaim = VornHold::claim(oLeft.descriptor());
+    if (eClaim == VornHold::Claim::Held)
+        return false;
+    QByteArray oText(int(kMaxWindowBytes), Qt::Uninitialized);
+    const ssize_t nRead = ::pread(oLeft.descriptor(), oText.data(), size_t(oText.size()), 0);
+    oText.truncate(nRead > 0 ? int(nRead) : 0);
+    VornRunMark oRun;
+    const bool bFree = eClaim == VornHold::Claim::Taken;
+    const bool bEnded =
+        VornRunMark::findIn(oText, oRun) ? oRun.fate(bFree) == VornRunMark::Fate::Ended : bFree;
+    if (bEnded)
+        oLeft.forget(a_nWorking, a_oName);
+    return bEnded;
+}
+
 // Writes a_oText as the record a_sBaseName (see write).
 bool writeText(int a_nWorking, const QString& a_sBaseName, const QByteArray& a_oText, VornHold* a_pHold)
 {
@@ -186,17 +211,21 @@ QStringList recordsOf(int a_nWorking, const QString& a_sIdentity)
 }
 
 bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey,
-           const QString& a_sAccount, VornHold* a_pHold)
+           const QString& a_sAccount, VornHold* a_pHold, const QString& a_sReadKey)
 {
     const QByteArray oContentName = a_sContentName.toLatin1();
     const QByteArray oOwnerKey = a_sOwnerKey.toLatin1();
     const QByteArray oAccount = a_sAccount.toUtf8();
+    const QByteArray oReadKey = a_sReadKey.toLatin1();
     if (a_nWorking < 0 || !wellFormed(oContentName, oOwnerKey)
-        || (!oAccount.isEmpty() && !accountWellFormed(oAccount)))
+        || (!oAccount.isEmpty() && !accountWellFormed(oAccount))
+        || (!oReadKey.isEmpty() && (oAccount.isEmpty() || !wellFormed(oContentName, oReadKey))))
         return false;
     QByteArray oText = oContentName + '\n' + oOwnerKey + '\n';
     if (!oAccount.isEmpty())
         oText += oAccount + '\n';
+    if (!oReadKey.isEmpty())
+        oText += oReadKey + '\n';
     return writeText(a_nWorking, a_sBaseName, oText, a_pHold);
 }
 
@@ -241,18 +270,21 @@ Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake)
         oText.resize(int(kMaxBytes) + 1);
         const ssize_t nRead = ::read(nFd, oText.data(), size_t(oText.size()));
         oText.resize(nRead > 0 ? int(nRead) : 0);
-        // A claim, or two lines (an earlier version's) or three, each ended.
+        // A claim, or two lines (an earlier version's), three or four, each
+        // ended.
         const QList<QByteArray> lLines = oText.split('\n');
         if (a_eTake == Take::Hold && oText == kClaim) {
             oFinding.claim = true;
-        } else if ((lLines.size() != 3 && lLines.size() != 4) || !lLines.last().isEmpty()
+        } else if (lLines.size() < 3 || lLines.size() > 5 || !lLines.last().isEmpty()
                    || !wellFormed(lLines.at(0), lLines.at(1))
-                   || (lLines.size() == 4 && !accountWellFormed(lLines.at(2)))) {
+                   || (lLines.size() >= 4 && !accountWellFormed(lLines.at(2)))
+                   || (lLines.size() == 5 && !wellFormed(lLines.at(0), lLines.at(3)))) {
             eFound = Found::Damaged;
         } else {
             oFinding.contentName = QString::fromLatin1(lLines.at(0));
             oFinding.ownerKey = QString::fromLatin1(lLines.at(1));
-            oFinding.account = lLines.size() == 4 ? QString::fromUtf8(lLines.at(2)) : QString();
+            oFinding.account = lLines.size() >= 4 ? QString::fromUtf8(lLines.at(2)) : QString();
+            oFinding.readKey = lLines.size() == 5 ? QString::fromLatin1(lLines.at(3)) : QString();
         }
     }
     oFinding.found = eFound;
@@ -290,6 +322,14 @@ VornHold::Claim holdWindow(int a_nWorking, const QString& a_sIdentity, const QSt
     if (a_nWorking < 0)
         return VornHold::Claim::Unsure;
     const QByteArray oName = QFile::encodeName(a_sBaseName + QLatin1String(kWindowSuffix));
+    // The file names the window's run from the moment it has its name (made
+    // whole under another name first): what finds it free of any lock looks
+    // at that run.
+    const QByteArray oNew = oName + ".new";
+    ::unlinkat(a_nWorking, oNew.constData(), 0);
+    if (VornSafeFolder::writeNewFile(a_nWorking, oNew, VornRunMark::own().toText())
+        && ::renameat(a_nWorking, oNew.constData(), a_nWorking, oName.constData()) != 0)
+        ::unlinkat(a_nWorking, oNew.constData(), 0);
     const VornHold::Claim eClaim = VornHold::holdNamed(a_nWorking, oName, a_rHold);
     // Where the file system refuses the lock, the window is told all the
     // same through the file it keeps open.
@@ -297,12 +337,9 @@ VornHold::Claim holdWindow(int a_nWorking, const QString& a_sIdentity, const QSt
         a_rHold = openOwnFile(a_nWorking, oName, O_RDWR);
     // A window whose run ended without removing its file (a SIGKILL, a power
     // cut) is told nothing more.
-    for (const QString& sWindow : windowsOf(a_nWorking, a_sIdentity)) {
-        const QByteArray oWindow = QFile::encodeName(sWindow);
-        VornHold oLeft = openOwnFile(a_nWorking, oWindow, O_WRONLY);
-        if (oLeft.holds() && VornHold::claim(oLeft.descriptor()) == VornHold::Claim::Taken)
-            oLeft.forget(a_nWorking, oWindow);
-    }
+    for (const QString& sWindow : windowsOf(a_nWorking, a_sIdentity))
+        if (QFile::encodeName(sWindow) != oName)
+            removeIfEnded(a_nWorking, QFile::encodeName(sWindow));
     return eClaim;
 }
 
@@ -316,7 +353,8 @@ void tellWindows(int a_nWorking, const QString& a_sIdentity, const QString& a_sB
     const QString sOwn = a_sBaseName + QLatin1String(kWindowSuffix);
     const QByteArray oLine = QByteArray::number(a_nWhen) + '\n';
     for (const QString& sWindow : windowsOf(a_nWorking, a_sIdentity)) {
-        if (sWindow == sOwn)
+        // A window whose run has ended is told nothing: its file goes.
+        if (sWindow == sOwn || removeIfEnded(a_nWorking, QFile::encodeName(sWindow)))
             continue;
         // One write of one short line at the end: a window reading meanwhile
         // finds it whole or not at all.

@@ -20,8 +20,12 @@ namespace kestrane {
 // that two runs of the same files never write over each other's; an
 // earlier version's is named after the files alone.
 //
-// Lines: content name, key, account. A file of an earlier version has no
-// account line: it is read with an empty account.
+// Lines: content name, key, account, and for a declaration over a document
+// the service already held (a print job sent as a new version), the
+// sender's wrapped key of what this run read of it before declaring: while
+// the service still holds that, the declaration was not received. A file of
+// an earlier version has no account line: it is read with an empty account
+// (and no such key).
 //
 // Every name is reached inside the folder's descriptor, never through a
 // link; the file is the user's alone (0600).
@@ -40,7 +44,10 @@ namespace kestrane {
 // once that leaves. And each window of a transfer's files keeps
 // "<base>.open" while it is open (holdWindow): a run whose sending of the
 // same files is taken writes when into every other window's (tellWindows),
-// so that a window opened before learns it at ENVOYER (sentSince).
+// so that a window opened before learns it at ENVOYER (sentSince). That file
+// names its window's run on its first line (VornRunMark); a window whose run
+// has ended (no lock held, and that run known to have ended) is told nothing,
+// and its file goes.
 namespace VornPendingDeclaration {
 
 // What lies under a record's name.
@@ -71,6 +78,9 @@ struct Finding
     QString contentName;
     QString ownerKey;
     QString account;
+    // What the run had read of the document before it declared (empty for a
+    // new document, and in a file of an earlier form).
+    QString readKey;
     // For NotTheUsers: the account that owns the file.
     qint64 owner = -1;
     // For a Record read with Take::Hold: this run holds it now. For an
@@ -99,14 +109,15 @@ QStringList recordsOf(int a_nWorking, const QString& a_sIdentity);
 // Replaces the file at once (a file of its own renamed over it): a SIGTERM
 // during the write leaves the earlier one or the new one whole. False when it
 // could not be written.
-// An empty account writes the earlier form (no account line).
+// An empty account writes the earlier form (no account line); a_sReadKey
+// goes only with an account.
 // With a_pHold, the new file is held for this run before it takes the name;
 // its hold replaces *a_pHold (the earlier one let go) once it has. Where the
 // file system refuses the lock (VornHold::Claim::Unsure), the record is
 // still written and its descriptor kept: every other run then finds it
 // Unsure, and asks.
 bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey,
-           const QString& a_sAccount = QString(), VornHold* a_pHold = nullptr);
+           const QString& a_sAccount = QString(), VornHold* a_pHold = nullptr, const QString& a_sReadKey = QString());
 // Writes the run's claim on the files in the same way, held by a_rHold.
 bool claim(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold);
 
@@ -130,16 +141,17 @@ void remove(int a_nWorking, const QString& a_sBaseName);
 void forget(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold);
 
 // The file "<a_sBaseName>.open" of a window of the files a_sIdentity names,
-// held by a_rHold (VornHold::holdNamed; where the lock is refused, kept open
-// without one) with what it found; the files of windows of the same files
-// that no run holds any longer go.
+// naming this run, held by a_rHold (VornHold::holdNamed; where the lock is
+// refused, kept open without one) with what it found; the files of windows
+// of the same files whose runs have ended go.
 VornHold::Claim holdWindow(int a_nWorking, const QString& a_sIdentity, const QString& a_sBaseName,
                            VornHold& a_rHold);
 // Removes the window's file while its name is still the one held, and lets
 // it go.
 void leaveWindow(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold);
 // Tells every other window of the files a_sIdentity names (all but
-// a_sBaseName's) that they were sent at a_nWhen (seconds since the epoch).
+// a_sBaseName's) that they were sent at a_nWhen (seconds since the epoch);
+// the files of windows whose runs have ended go instead.
 void tellWindows(int a_nWorking, const QString& a_sIdentity, const QString& a_sBaseName, qint64 a_nWhen);
 // What the window held by a_oWindow was told after the byte a_nFrom of its
 // file.

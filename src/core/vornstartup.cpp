@@ -220,6 +220,25 @@ QList<QPair<QString, qint64>> heldPrintJobs(const VornSpoolFolder& a_oSpool)
     return lHeld;
 }
 
+QList<JobHeldElsewhere> printJobsHeldElsewhere(const VornSpoolFolder& a_oSpool)
+{
+    QList<JobHeldElsewhere> lHeld;
+    const int nWorking = a_oSpool.workingDescriptor();
+    if (nWorking < 0)
+        return lHeld;
+    for (const QString& sEntry : a_oSpool.infoNames()) {
+        const QString sBase = jobOf(a_oSpool, sEntry);
+        JobHeldElsewhere oJob;
+        if (sBase.isEmpty()
+            || !VornJobLock::heldElsewhere(nWorking, QFile::encodeName(lockNameOf(sBase)), oJob.holder))
+            continue;
+        oJob.info = sEntry;
+        oJob.lock = QLatin1String("working/") + lockNameOf(sBase);
+        lHeld << oJob;
+    }
+    return lHeld;
+}
+
 QList<UnclaimableJob> unclaimablePrintJobs(const VornSpoolFolder& a_oSpool)
 {
     QList<UnclaimableJob> lJobs;

@@ -69,6 +69,19 @@ QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder 
 // claimed nothing (and so made or opened the "working" folder already).
 QList<QPair<QString, qint64>> heldPrintJobs(const VornSpoolFolder& a_oSpool);
 
+// A job whose lock names an instance whose end cannot be told from here (see
+// VornJobLock::heldElsewhere).
+struct JobHeldElsewhere
+{
+    QString info;        // its ".info" entry
+    QString lock;        // its lock, "working/<base>.lock"
+    VornRunMark holder;  // the instance its lock names
+};
+
+// Those jobs of the folder, in the claim's order; for a start that claimed
+// nothing.
+QList<JobHeldElsewhere> printJobsHeldElsewhere(const VornSpoolFolder& a_oSpool);
+
 // A job that no start claims until someone acts on it.
 struct UnclaimableJob
 {

@@ -2,6 +2,7 @@
 
 #include "widgets/ksaccessibility.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksusertext.h"
 #include "widgets/ksutilities.h"
 
 #include <QAbstractButton>
@@ -110,7 +111,10 @@ void VornOptionEditor::watchChanges(QAbstractSlider* a_pSlider)
 
 void VornOptionEditor::watchChanges(QLineEdit* a_pEdit)
 {
-    connect(a_pEdit, &QLineEdit::textEdited, this, &VornOptionEditor::showDefaultButton);
+    // The user's change of its text, typed or written by an assistive tool
+    // (which QLineEdit tells by textChanged alone); the widgets filled from a
+    // record are followed by the reset button's own state.
+    connect(KSUserText::of(a_pEdit), &KSUserText::changed, this, &VornOptionEditor::showDefaultButton);
 }
 
 void VornOptionEditor::finishSetup(bool a_bDiffersFromDefault)

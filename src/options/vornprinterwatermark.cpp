@@ -5,6 +5,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/kscolour.h"
 #include "widgets/kstabstop.h"
+#include "widgets/ksusertext.h"
 #include "widgets/ksutilities.h"
 
 #include <QFileDialog>
@@ -83,8 +84,11 @@ VornPrinterWatermark::VornPrinterWatermark(VornPrinterController& a_oController,
     connect(ui.filigraneGrid, &QCheckBox::stateChanged, this, &VornPrinterWatermark::gridWatermark);
     connect(ui.filigraneOpacity, &QSlider::valueChanged, this, &VornPrinterWatermark::opacityChanged);
     connect(ui.filigraneScale, &QSlider::valueChanged, this, &VornPrinterWatermark::scaleChanged);
-    connect(ui.filigraneText, &QLineEdit::textEdited, this, &VornPrinterWatermark::watermarkTextChanged);
-    connect(ui.filigraneText, &QLineEdit::textEdited, this, &VornPrinterWatermark::repaintPreview);
+    // The user's text, typed or written by an assistive tool, sets the
+    // presets aside; the record's own, shown by setDatas, leaves them be.
+    // The preview shows whatever the field holds.
+    connect(KSUserText::of(ui.filigraneText), &KSUserText::changed, this, &VornPrinterWatermark::watermarkTextChanged);
+    connect(ui.filigraneText, &QLineEdit::textChanged, this, &VornPrinterWatermark::repaintPreview);
     for (QComboBox* pCombo : {ui.filigranePredefinedText, ui.filigraneFont, ui.filigraneTextSize, ui.filigraneMargin,
                               ui.filigraneGridMargin})
         connect(pCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornPrinterWatermark::repaintPreview);
@@ -207,7 +211,7 @@ void VornPrinterWatermark::setDatas()
 
     ui.filigraneImagePath->clear();
     ui.filigranePredefinedText->setCurrentIndex(0);
-    ui.filigraneText->clear();
+    KSUserText::setText(ui.filigraneText, QString());
     selectFontFamily(ui.filigraneFont, DEFAULT_FONT);
     ui.filigraneTextSize->setCurrentIndex(DEFAULT_SIZE_INDEX);
     for (QPushButton* pButton : {ui.filigraneBold, ui.filigraneItalic, ui.filigraneUnderline})
@@ -239,7 +243,7 @@ void VornPrinterWatermark::setDatas()
         if (nPredefined >= 0)
             ui.filigranePredefinedText->setCurrentIndex(nPredefined);
         else
-            ui.filigraneText->setText(r.Text);
+            KSUserText::setText(ui.filigraneText, r.Text);
         selectFontFamily(ui.filigraneFont, r.Font.isEmpty() ? DEFAULT_FONT : r.Font);
         const int nSize = ui.filigraneTextSize->findText(QString::number(r.TextSize), Qt::MatchExactly);
         ui.filigraneTextSize->setCurrentIndex(nSize >= 0 ? nSize : 0);

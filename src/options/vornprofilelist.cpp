@@ -29,6 +29,10 @@ VornProfileList::VornProfileList(VornController& a_oController, VornBaseScreen& 
 {
     connect(&m_oController, &VornController::loadProfileError, this, &VornProfileList::profileLoadError);
     connect(&m_oController, &VornController::profileLoaded, this, &VornProfileList::profileLoaded);
+    // Its question waits for the interface thread's own turn, never inside
+    // the task that fetched the profile (a wait for the tasks may run it).
+    connect(&m_oController, &VornController::profileFetched, this, &VornProfileList::profileFetched,
+            Qt::QueuedConnection);
     connect(&m_oController, &VornController::deleteProfileDone, this, &VornProfileList::deleteProfileDone);
     connect(&m_oController, &VornController::deleteProfileError, this, &VornProfileList::deleteProfileError);
     connect(m_pDelete, &QPushButton::clicked, this, &VornProfileList::deleteProfile);
@@ -193,30 +197,71 @@ void VornProfileList::pick(int a_nIndex)
         showApplied();
         return;
     }
-    const auto fQuestion = [nId, sName](const QString& a_sChoices) {
-        return nId >= 0 ? tr("Appliquer le profil « %1 » remplace ce que vous avez choisi vous-même pour cet envoi : "
-                             "%2. Voulez-vous appliquer ce profil ?")
-                              .arg(KSOutsideText::isolated(sName), a_sChoices)
-                        : tr("Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous "
-                             "avez choisi vous-même : %1. Voulez-vous continuer ?")
-                              .arg(a_sChoices);
-    };
-    QPointer<VornProfileList> pAlive(this);
-    m_bAsking = true;
-    const bool bReplace =
-        m_oController.confirmReplacingChoices(fQuestion, nId >= 0 ? tr("Appliquer") : tr("Confirmer"), &m_oScreen);
-    if (!pAlive)
-        return;
-    m_bAsking = false;
-    if (!bReplace) {
-        showApplied();
-        return;
+    // What a profile's recipients would replace of a stored document being
+    // updated is known once the profile is: fetched first, asked then.
+    const bool bFetchFirst = nId >= 0 && m_oController.storedRecipientsAtStake();
+    if (!bFetchFirst) {
+        QPointer<VornProfileList> pAlive(this);
+        const bool bReplace = confirmPick(nId, sName, {});
+        if (!pAlive)
+            return;
+        if (!bReplace) {
+            showApplied();
+            return;
+        }
     }
     m_nPreviousId = m_nAppliedId;
     m_nAppliedId = nId;
     setBusy(true);
     showApplied();
-    m_oController.startProfileLoad(sName, nId);
+    if (!bFetchFirst) {
+        m_oController.startProfileLoad(sName, nId);
+        return;
+    }
+    m_nFetchingId = nId;
+    m_sFetchingName = sName;
+    m_oController.startProfileFetch(sName, nId);
+}
+
+bool VornProfileList::confirmPick(int a_nId, const QString& a_sName, const QStringList& a_lAlso)
+{
+    const auto fQuestion = [a_nId, a_sName](const QString& a_sChoices) {
+        return a_nId >= 0 ? tr("Appliquer le profil « %1 » remplace ce que vous avez choisi vous-même pour cet envoi : "
+                               "%2. Voulez-vous appliquer ce profil ?")
+                                .arg(KSOutsideText::isolated(a_sName), a_sChoices)
+                          : tr("Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que "
+                               "vous avez choisi vous-même : %1. Voulez-vous continuer ?")
+                                .arg(a_sChoices);
+    };
+    QPointer<VornProfileList> pAlive(this);
+    m_bAsking = true;
+    const bool bReplace = m_oController.confirmReplacingChoices(
+        fQuestion, a_nId >= 0 ? tr("Appliquer") : tr("Confirmer"), &m_oScreen, VornController::Replacing::Profile,
+        a_lAlso);
+    if (pAlive)
+        m_bAsking = false;
+    return bReplace;
+}
+
+void VornProfileList::profileFetched(int a_nId)
+{
+    // A fetch this list asked for (another screen's list hears it too).
+    if (a_nId < 0 || a_nId != m_nFetchingId)
+        return;
+    m_nFetchingId = -1;
+    QPointer<VornProfileList> pAlive(this);
+    const bool bReplace = confirmPick(a_nId, m_sFetchingName, m_oController.storedChoicesReplacedByFetched());
+    if (!pAlive)
+        return;
+    if (!bReplace) {
+        // Nothing changed: the profile applied before is still the one.
+        m_oController.dropFetchedProfile();
+        m_nAppliedId = m_nPreviousId;
+        showApplied();
+        setBusy(false);
+        return;
+    }
+    m_oController.startProfileLoad(m_sFetchingName, a_nId, true);
 }
 
 void VornProfileList::showApplied()
@@ -279,6 +324,7 @@ void VornProfileList::profileLoaded()
 
 void VornProfileList::profileLoadError(const QString& a_sErrorMsg)
 {
+    m_nFetchingId = -1;
     KSMessageBox oMessage(tr("Une erreur est survenue lors du chargement du profil :\n") + KSOutsideText::isolatedLines(a_sErrorMsg), &m_oScreen);
     oMessage.exec();
     // Nothing changed: the profile applied before is still the one.

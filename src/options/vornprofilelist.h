@@ -22,7 +22,9 @@ class VornController;
 // list. Arrows and letters on the closed box only move the entry shown (the
 // wheel there changes nothing), and leaving the box puts the applied one
 // back, saying that the entry left shown was not applied. A pick that would drop recipients or rights set by hand asks first,
-// on keeping them. Deleting the applied profile deletes the saved profile
+// on keeping them; so does a profile picked for the update of a stored
+// document whose recipients its own would replace, fetched first so that
+// the question knows. Deleting the applied profile deletes the saved profile
 // only: the sending keeps its recipients and options. While a load or a
 // deletion runs, the screen is told to keep its controls waiting and the
 // focus waits on the window's holder (KSBusyFocus); when it ends, the focus
@@ -45,6 +47,8 @@ protected:
 private Q_SLOTS:
     void activated(int a_nIndex);
     void profileLoaded();
+    // The profile picked for an update is held: the question, then the load.
+    void profileFetched(int a_nId);
     void profileLoadError(const QString& a_sErrorMsg);
     void deleteProfile();
     void deleteProfileDone();
@@ -54,6 +58,9 @@ private:
     // The entry at a_nIndex (-1: none) is applied, once the user agreed to
     // lose what they set by hand.
     void pick(int a_nIndex);
+    // Asks before a_nId (-1: none) is applied, when it would replace
+    // a_lAlso or what was set by hand; true when it may be.
+    bool confirmPick(int a_nId, const QString& a_sName, const QStringList& a_lAlso);
     // The box shows the applied profile, "Aucun profil" and the delete
     // button only while one is applied.
     void showApplied();
@@ -77,6 +84,9 @@ private:
     int m_nPreviousId = -1;
     // The profile whose deletion runs.
     int m_nDeletingId = -1;
+    // The profile picked for an update, fetched before the question.
+    int m_nFetchingId = -1;
+    QString m_sFetchingName;
     // A key or the wheel on the closed box is being handled: what the box
     // reports as activated then is only a move of the entry shown.
     bool m_bBrowsing = false;

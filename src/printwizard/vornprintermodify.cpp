@@ -3,6 +3,7 @@
 
 #include "core/vorntasks.h"
 #include "protection/vornprintercontroller.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
@@ -79,6 +80,9 @@ VornPrinterModify::VornPrinterModify(VornPrinterController& a_oController, const
     // (the filter between them is named by its hint).
     m_pUi->modifyTitle->setBuddy(pTable);
 
+    // Said in words beside the filter: the list opens filtered by the
+    // job's title, which may match none of the documents.
+    m_pUi->filterState->hide();
     m_pUi->filter->setText(a_sDocumentName);
 
     VornPrinterController* pController = &m_oController;
@@ -137,6 +141,9 @@ void VornPrinterModify::documentSelectListDone(QListStringList a_sDocumentList)
     }
     filter(m_pUi->filter->text());
     pTable->setEnabled(true);
+    // The list a reader finds filtered is said so, with what it shows.
+    if (m_pUi->filterState->isVisibleTo(this))
+        KSAnnouncer::announce(this, m_pUi->filterState->text());
 }
 
 void VornPrinterModify::documentSelectListError(QString a_sError)
@@ -152,6 +159,39 @@ void VornPrinterModify::filter(QString a_sText)
         const bool bHide = !a_sText.isEmpty() && (!pName || !pName->text().contains(a_sText, Qt::CaseInsensitive));
         pTable->setRowHidden(i, bHide);
     }
+    showFilterState();
+}
+
+void VornPrinterModify::showFilterState()
+{
+    QTableWidget* pTable = m_pUi->fileTable;
+    const QString sFilter = m_pUi->filter->text();
+    const int nTotal = pTable->rowCount();
+    int nShown = 0;
+    for (int i = 0; i < nTotal; ++i)
+        if (!pTable->isRowHidden(i))
+            ++nShown;
+    QString sState;
+    if (!sFilter.isEmpty() && nTotal > 0) {
+        sState = nShown == 0 ? tr("Liste filtrée sur « %1 » : aucun document sur %2. Effacez le filtre pour voir "
+                                  "toute la liste.")
+                                   .arg(KSOutsideText::isolated(sFilter))
+                                   .arg(nTotal)
+                             : tr("Liste filtrée sur « %1 » : %2 document(s) sur %3. Effacez le filtre pour voir "
+                                  "toute la liste.")
+                                   .arg(KSOutsideText::isolated(sFilter))
+                                   .arg(nShown)
+                                   .arg(nTotal);
+    }
+    const QString sWas = m_pUi->filterState->isVisibleTo(this) ? m_pUi->filterState->text() : QString();
+    m_pUi->filterState->setText(sState);
+    m_pUi->filterState->setVisible(!sState.isEmpty());
+    // The field a reader types in tells what its text leaves of the list.
+    m_pUi->filter->setAccessibleDescription(sState);
+    // What the user's own typing left of the list is said as it changes
+    // (the list as it arrives says it once it is filled).
+    if (m_pUi->filter->hasFocus() && !sState.isEmpty() && sState != sWas)
+        KSAnnouncer::announce(this, sState);
 }
 
 void VornPrinterModify::fileSelected()

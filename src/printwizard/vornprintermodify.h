@@ -36,6 +36,10 @@ public Q_SLOTS:
     void filter(QString a_sText);
 
 private:
+    // Beside the filter, and to a reader: how many documents its text
+    // leaves shown, none included; nothing while the filter is empty.
+    void showFilterState();
+
     std::unique_ptr<Ui::modifyDocument> m_pUi;
     VornPrinterController& m_oController;
     // The document already chosen for update, when there is one.

@@ -80,11 +80,10 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
                               qMakePair(m_pUi->infoFilterBtn, m_pUi->screenshotThumbTitle),
                               qMakePair(m_pUi->descTagsBtn, m_pUi->keywordTitle)})
         oLink.first->setAccessibleName(tr("Personnaliser : %1").arg(oLink.second->text()));
-    // Their help icons too, which Space or Return open and close. The send
-    // mail box's icon has no help to show.
+    // Their help icons too, which Space or Return open and close.
     KSTabStop::add({m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
                     m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover, m_pUi->imageQualityHover,
-                    m_pUi->saveLocalInfo});
+                    m_pUi->saveLocalInfo, m_pUi->sendMailIfLocalInfo});
     // Each icon holds its help, which a screen reader gives as its
     // description.
     m_pUi->periodHover->m_sText =
@@ -119,12 +118,20 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     m_pUi->saveLocalInfo->m_sText =
         tr("En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le "
            "fournir à vos destinataires par vos propres moyens.");
-    m_pUi->saveLocalInfo->m_poPopupParent = m_pUi->securityContainer;
-    m_pUi->saveLocalInfo->m_nHorizontal = 1;
-    m_pUi->saveLocalInfo->m_nVertical = 2;
-    m_pUi->saveLocalInfo->m_nOffsetX = 0;
-    m_pUi->saveLocalInfo->m_nOffsetY = scaled(4);
-    m_pUi->saveLocalInfo->m_nPopupWidth = scaled(320);
+    // The icon beside the send mail box says what that box does: an icon
+    // that showed nothing was a help mark without help.
+    m_pUi->sendMailIfLocalInfo->m_sText =
+        tr("En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur "
+           "VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos "
+           "propres moyens.");
+    for (KSHoverLabel* pInfo : {m_pUi->saveLocalInfo, m_pUi->sendMailIfLocalInfo}) {
+        pInfo->m_poPopupParent = m_pUi->securityContainer;
+        pInfo->m_nHorizontal = 1;
+        pInfo->m_nVertical = 2;
+        pInfo->m_nOffsetX = 0;
+        pInfo->m_nOffsetY = scaled(4);
+        pInfo->m_nPopupWidth = scaled(320);
+    }
 
     m_pUi->saveLocal->setChecked(m_oController.document().bSaveLocal);
     m_pUi->sendMailIfLocal->setVisible(m_oController.document().bSaveLocal);
@@ -371,7 +378,7 @@ void VornPrinterSecurity::orderTabStops()
                       ui.watermarkHover, ui.watermarkBtn, m_aLocks[LockPrintText], ui.printTextHover, ui.printTextBtn,
                       m_aLocks[LockScreenshot], ui.screenshotHover, ui.infoFilterBtn, ui.descTagsBtn, ui.tagsHover,
                       ui.imageQualityBtn, ui.imageQualityHover, m_aLocks[LockLocal], ui.saveLocal, ui.saveLocalInfo,
-                      ui.sendMailIfLocal, ui.backButton, ui.validateButton});
+                      ui.sendMailIfLocal, ui.sendMailIfLocalInfo, ui.backButton, ui.validateButton});
 }
 
 QString VornPrinterSecurity::unavailableText(int a_nLock) const

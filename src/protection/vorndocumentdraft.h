@@ -91,6 +91,11 @@ struct VornDocumentDraft
     // step, MANAGE's start, a change made elsewhere), then this run's own
     // declarations over it; empty for a new document.
     VornDocumentState oStoredState;
+    // The sender's wrapped content key of the declaration the service held
+    // when this run last read the stored document (what names that
+    // declaration there); empty for a new document. A declaration whose
+    // outcome is unknown is not received while the service still holds it.
+    QString sStoredOwnerKey;
 };
 
 } // namespace kestrane

@@ -1,5 +1,6 @@
 #include "vorndocumentstate.h"
 
+#include "protection/vorndocumentdraft.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/ksjsonanswer.h"
 #include "widgets/ksoutsidetext.h"
@@ -58,6 +59,11 @@ QString names(const QStringList& a_lNames)
     if (a_lNames.size() > kMost)
         lShown << QStringLiteral("…");
     return lShown.join(QStringLiteral(", "));
+}
+
+QString boolText(bool a_bValue)
+{
+    return a_bValue ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 QString dateText(quint32 a_nSeconds)
@@ -140,6 +146,54 @@ VornDocumentState VornDocumentState::fromDeclaration(const QMap<QString, QString
     return fromAnswer(oAnswer);
 }
 
+VornDocumentState VornDocumentState::fromDraft(const VornDocumentDraft& a_oDraft, DraftSide a_eSide)
+{
+    // In the forms fromAnswer() gives them.
+    const bool bGiven = a_eSide == DraftSide::Given;
+    VornDocumentState oState;
+    auto& m = oState.m_mMembers;
+    m.insert(QStringLiteral("printable"), boolText(bGiven ? a_oDraft.bStoredPrintable : a_oDraft.bPrintable));
+    m.insert(QStringLiteral("downloadable"),
+             boolText(bGiven ? a_oDraft.bStoredDownloadable : a_oDraft.bDownloadable));
+    m.insert(QStringLiteral("trackdata"), boolText(bGiven ? a_oDraft.bStoredTrackData : a_oDraft.bTrackData));
+    m.insert(QStringLiteral("forbidreading"),
+             boolText(bGiven ? a_oDraft.bStoredForbidReading : a_oDraft.bForbidReading));
+    m.insert(QStringLiteral("securitymode"),
+             QString::number(bGiven ? a_oDraft.nStoredSecurityMode : a_oDraft.nSecurityMode));
+    m.insert(QStringLiteral("tags"), (bGiven ? a_oDraft.lGivenTags : a_oDraft.lTags).join(QLatin1Char('\n')));
+    const QDateTime& oStart = bGiven ? a_oDraft.oGivenPeriodStart : a_oDraft.oPeriodStart;
+    const QDateTime& oEnd = bGiven ? a_oDraft.oGivenPeriodEnd : a_oDraft.oPeriodEnd;
+    if (oStart.isValid() && oEnd.isValid())
+        m.insert(QStringLiteral("period"), QStringLiteral("%1 %2")
+                                               .arg(static_cast<quint32>(oStart.toSecsSinceEpoch()))
+                                               .arg(static_cast<quint32>(oEnd.toSecsSinceEpoch())));
+    oState.readRecords(bGiven ? a_oDraft.lPreviousContacts : a_oDraft.lContacts);
+    return oState;
+}
+
+void VornDocumentState::readRecords(const QList<VornEnlistmentContact*>& a_lRecords)
+{
+    m_bUsers = true;
+    std::vector<std::pair<const VornEnlistmentContact*, QString>> lRecords;
+    for (auto it = a_lRecords.crbegin(); it != a_lRecords.crend(); ++it)
+        lRecords.emplace_back(*it, QString());
+    while (!lRecords.empty()) {
+        const auto [pRecord, sParent] = lRecords.back();
+        lRecords.pop_back();
+        Recipient oRecipient;
+        oRecipient.sName = pRecord->m_sUserName;
+        oRecipient.sParent = sParent;
+        oRecipient.bCanAddRights = pRecord->m_bCanAddRights;
+        oRecipient.bAcknowledge = pRecord->m_bAcknowledge;
+        const QString sKey = VornEnlistmentContact::addressKey(oRecipient.sName);
+        if (!m_mRecipients.contains(sKey))
+            m_lOrder << sKey;
+        m_mRecipients.insert(sKey, oRecipient);
+        for (auto it = pRecord->m_lChildren.crbegin(); it != pRecord->m_lChildren.crend(); ++it)
+            lRecords.emplace_back(*it, sKey);
+    }
+}
+
 void VornDocumentState::readUsers(const rapidjson::Value& a_oUsers)
 {
     m_bUsers = true;
@@ -191,17 +245,30 @@ bool VornDocumentState::sameAs(const VornDocumentState& a_oOther) const
 
 QStringList VornDocumentState::changesTo(const VornDocumentState& a_oNow) const
 {
+    return changes(a_oNow, nullptr);
+}
+
+QStringList VornDocumentState::changesNotIn(const VornDocumentState& a_oNow, const VornDocumentState& a_oHeld) const
+{
+    return changes(a_oNow, &a_oHeld);
+}
+
+QStringList VornDocumentState::changes(const VornDocumentState& a_oNow, const VornDocumentState* a_pHeld) const
+{
     QStringList lChanges;
     if (m_bUsers && a_oNow.m_bUsers)
-        lChanges << recipientChanges(a_oNow);
+        lChanges << recipientChanges(a_oNow, a_pHeld && a_pHeld->m_bUsers ? a_pHeld : nullptr);
     // The members in the order a user meets them on the screen.
     for (const char* sName : {"printable", "downloadable", "period", "tags", "forbidreading", "trackdata",
                               "securitymode", "title", "description"}) {
         const QString sKey = QLatin1String(sName);
         const auto itThen = m_mMembers.constFind(sKey);
         const auto itNow = a_oNow.m_mMembers.constFind(sKey);
-        if (itThen != m_mMembers.cend() && itNow != a_oNow.m_mMembers.cend() && *itThen != *itNow)
-            lChanges << memberChange(sKey, *itNow);
+        if (itThen == m_mMembers.cend() || itNow == a_oNow.m_mMembers.cend() || *itThen == *itNow)
+            continue;
+        if (a_pHeld && a_pHeld->m_mMembers.value(sKey, *itThen) == *itNow)
+            continue;
+        lChanges << memberChange(sKey, *itNow);
     }
     // New content: its version and integrity value.
     for (const char* sName : {"version", "hmac"}) {
@@ -215,21 +282,30 @@ QStringList VornDocumentState::changesTo(const VornDocumentState& a_oNow) const
     return lChanges;
 }
 
-QStringList VornDocumentState::recipientChanges(const VornDocumentState& a_oNow) const
+QStringList VornDocumentState::recipientChanges(const VornDocumentState& a_oNow, const VornDocumentState* a_pHeld) const
 {
+    // What a_pHeld holds already as a_oNow has it is no change left to tell.
+    const auto held = [a_pHeld](const QString& a_sKey, const Recipient* a_pNow) {
+        if (!a_pHeld)
+            return false;
+        const auto it = a_pHeld->m_mRecipients.constFind(a_sKey);
+        return a_pNow ? it != a_pHeld->m_mRecipients.cend() && *it == *a_pNow : it == a_pHeld->m_mRecipients.cend();
+    };
     QStringList lAdded;
     QStringList lRemoved;
     QStringList lChanged;
     for (const QString& sKey : a_oNow.m_lOrder) {
         const Recipient oNow = a_oNow.m_mRecipients.value(sKey);
         const auto it = m_mRecipients.constFind(sKey);
+        if ((it == m_mRecipients.cend() || *it != oNow) && held(sKey, &oNow))
+            continue;
         if (it == m_mRecipients.cend())
             lAdded << oNow.sName;
         else if (*it != oNow)
             lChanged << oNow.sName;
     }
     for (const QString& sKey : m_lOrder) {
-        if (!a_oNow.m_mRecipients.contains(sKey))
+        if (!a_oNow.m_mRecipients.contains(sKey) && !held(sKey, nullptr))
             lRemoved << m_mRecipients.value(sKey).sName;
     }
     QStringList lChanges;

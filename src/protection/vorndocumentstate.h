@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,9 @@
 #include <rapidjson/document.h>
 
 namespace kestrane {
+
+struct VornDocumentDraft;
+class VornEnlistmentContact;
 
 // What the service holds of a document's options, in one form whether it was
 // read from the service's answer ("/printer/documentsecurity") or taken from
@@ -30,6 +34,17 @@ public:
     static VornDocumentState fromAnswer(const rapidjson::Value& a_oAnswer);
     // The options that a declaration's parameters (as sent) set.
     static VornDocumentState fromDeclaration(const QMap<QString, QString>& a_mParams);
+    // The options a print job's steps hold of the stored document it sends
+    // a new version of (rights, protection mode, period, keywords,
+    // recipients; the title, the version and the content are the job's
+    // own): as the stored document gave them (Given), or as the user has
+    // them in hand (InHand).
+    enum class DraftSide
+    {
+        Given,
+        InHand
+    };
+    static VornDocumentState fromDraft(const VornDocumentDraft& a_oDraft, DraftSide a_eSide);
 
     bool isEmpty() const { return m_mMembers.isEmpty() && !m_bUsers; }
     // This state, then a declaration over it: the service keeps, member by
@@ -40,6 +55,10 @@ public:
     // What changed from this state to a_oNow, in the user's words, one
     // sentence each; empty when nothing did.
     QStringList changesTo(const VornDocumentState& a_oNow) const;
+    // The same, leaving out what a_oHeld already holds as a_oNow has it: of
+    // the changes the user made in hand, those that what the service holds
+    // does not carry.
+    QStringList changesNotIn(const VornDocumentState& a_oNow, const VornDocumentState& a_oHeld) const;
     // What the user reads of a change made meanwhile: a_sWhat, those
     // sentences one line each after a dash, then a_sThen.
     static QString changesNotice(const QString& a_sWhat, const QStringList& a_lChanges, const QString& a_sThen);
@@ -62,7 +81,9 @@ private:
     };
 
     void readUsers(const rapidjson::Value& a_oUsers);
-    QStringList recipientChanges(const VornDocumentState& a_oNow) const;
+    void readRecords(const QList<VornEnlistmentContact*>& a_lRecords);
+    QStringList changes(const VornDocumentState& a_oNow, const VornDocumentState* a_pHeld) const;
+    QStringList recipientChanges(const VornDocumentState& a_oNow, const VornDocumentState* a_pHeld) const;
     QString memberChange(const QString& a_sName, const QString& a_sNow) const;
 
     // Each option by its member's name, as a text ("true"/"false" for a

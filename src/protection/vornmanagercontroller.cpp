@@ -42,6 +42,10 @@ VornManagerController::VornManagerController(QString a_sPath, bool a_bInteractiv
             &VornManagerController::documentOptionsLostSlot);
     connect(this, &VornController::documentChangedElsewhere, this,
             &VornManagerController::documentChangedElsewhereSlot);
+    connect(this, &VornController::documentChangedOverUnsure, this,
+            [this](const QByteArray& a_oAnswer, const QStringList& a_lChanges) {
+                showHeldDocument(a_oAnswer, changedOverUnsureText(a_lChanges));
+            });
 }
 
 VornManagerController::~VornManagerController()
@@ -261,6 +265,11 @@ void VornManagerController::documentOptionsLostSlot(const QString& a_sText)
 
 void VornManagerController::documentChangedElsewhereSlot(const QByteArray& a_oAnswer, const QStringList& a_lChanges)
 {
+    showHeldDocument(a_oAnswer, changedElsewhereText(a_lChanges));
+}
+
+void VornManagerController::showHeldDocument(const QByteArray& a_oAnswer, const QString& a_sNotice)
+{
     rapidjson::Document oAnswer;
     KSJsonAnswer::parse(QString::fromUtf8(a_oAnswer), oAnswer);
     // The screen is made anew from what the service holds, as at the start.
@@ -281,7 +290,7 @@ void VornManagerController::documentChangedElsewhereSlot(const QByteArray& a_oAn
     // A failure is told and ends the program, as at the start.
     if (keepDocumentOptions(oAnswer, true) != 0 || !m_pSecurityScreen)
         return;
-    tell(changedElsewhereText(a_lChanges));
+    tell(a_sNotice);
 }
 
 QString VornManagerController::changedElsewhereText(const QStringList& a_lChanges)
@@ -292,6 +301,19 @@ QString VornManagerController::changedElsewhereText(const QStringList& a_lChange
         a_lChanges,
         tr("Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur "
            "VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour."));
+}
+
+QString VornManagerController::changedOverUnsureText(const QStringList& a_lChanges)
+{
+    return VornDocumentState::changesNotice(
+        tr("Le document a été modifié dans une autre fenêtre ou sur un autre ordinateur après votre dernière mise à "
+           "jour, dont la réponse n'est pas parvenue : le serveur VornFiles ne permet pas de savoir si elle a été "
+           "reçue avant ce changement. Par rapport à ce que votre mise à jour demandait, le document diffère "
+           "ainsi :"),
+        a_lChanges,
+        tr("Rien de plus n'a été envoyé. La fenêtre montre maintenant le document tel que le serveur VornFiles le "
+           "détient : vérifiez-le, refaites les modifications qui y manquent si vous le souhaitez, puis mettez à "
+           "jour."));
 }
 
 void VornManagerController::showSecurity()
@@ -392,8 +414,16 @@ void VornManagerController::finalizeUpdate()
     QMap<QString, QString> mSent;
     const auto report = [this](const QString& a_sText) { emit updateError(a_sText); };
     const auto declare = [this, &mSent, &report](const VornDocumentDraft& a_oDocument) {
-        return VornServices_UpdateDocument::declare(account(), declarationBody(a_oDocument, nullptr), nullptr, report,
-                                                    [this] { declarationBodyLeft(); }, &mSent);
+        const VornCallOutcome oOutcome =
+            VornServices_UpdateDocument::declare(account(), declarationBody(a_oDocument, nullptr), nullptr, report,
+                                                 [this] { declarationBodyLeft(); }, &mSent);
+        // Until the service's read shows it, what this update would make is
+        // what a later state is told against.
+        if (!oOutcome.isRefused() && !mSent.isEmpty()) {
+            m_oUnsureState = a_oDocument.oStoredState;
+            m_oUnsureState.takeDeclared(VornDocumentState::fromDeclaration(mSent));
+        }
+        return oOutcome;
     };
     const QString sMayHave = tr("Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas "
                                 "parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande "
@@ -401,7 +431,7 @@ void VornManagerController::finalizeUpdate()
     // What the service holds is read again first: a change made meanwhile,
     // in another window or on another computer, is shown to the user, never
     // declared over.
-    const DeclarationOutcome eOutcome = declareOnce(declare, report, sMayHave, &m_oUnsureState);
+    const DeclarationOutcome eOutcome = declareOnce(declare, report, sMayHave, Content::Stored, &m_oUnsureState);
     // What the service holds once this window's update is in it: seen.
     VornDocumentState oWithUpdate = document().oStoredState;
     if (!mSent.isEmpty())

@@ -60,6 +60,10 @@ public:
     // ... or that cannot be told because that folder cannot be used
     // (a_oFound: what its check found).
     static QString unusableFolderText(const VornSafeFolder::Finding& a_oFound);
+    // What the user reads when the document changed elsewhere after this
+    // window's update of unknown outcome: a_lChanges against what that
+    // update would have made.
+    static QString changedOverUnsureText(const QStringList& a_lChanges);
     void launch();
 
     // The management screen's update: the rights and recipients to declare.
@@ -115,6 +119,9 @@ private:
     QString quitQuestion() const;
     // What the user reads of a change made meanwhile.
     static QString changedElsewhereText(const QStringList& a_lChanges);
+    // A new management screen made from the service's answer (JSON), then
+    // a_sNotice.
+    void showHeldDocument(const QByteArray& a_oAnswer, const QString& a_sNotice);
     QString m_sUncertainChoice;
     // What the service would hold with this window's update whose outcome is
     // not known (what it last knew being document().oStoredState). The declaring

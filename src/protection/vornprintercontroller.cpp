@@ -42,6 +42,7 @@
 #include <QtConcurrent>
 
 #include <cstring>
+#include <utility>
 
 #include <unistd.h>
 
@@ -74,8 +75,14 @@ VornPrinterController::VornPrinterController(std::shared_ptr<VornSpoolFolder> a_
     connect(this, &VornController::documentChangedElsewhere, this,
             &VornPrinterController::documentChangedElsewhereSlot);
     connect(this, &VornPrinterController::saveLocalDone, this, &VornPrinterController::saveLocalDoneSlot);
-    // A failed local copy is offered for a retry like the other failures of the sending.
-    connect(this, &VornPrinterController::saveLocalError, this, &VornPrinterController::vornFinalizationError);
+    // A failed local copy is offered for a retry like the other failures of
+    // the sending. The copy is what the job was for: until it is saved, a
+    // close gives the job back (whatever became of the work folder, the next
+    // start converts it again) instead of removing it.
+    connect(this, &VornPrinterController::saveLocalError, this, [this](const QString& a_sError) {
+        m_bKeepJob = true;
+        emit vornFinalizationError(a_sError + QLatin1Char('\n') + VornPrintJobLaunch::jobKeptText());
+    });
 }
 
 void VornPrinterController::readJob(const QString& a_sJobName)
@@ -226,8 +233,11 @@ void VornPrinterController::settleInterruptedSending()
     // Until the service has said, the last run's declaration may be held
     // there: quitting meanwhile keeps the job.
     setDeclarationUncertain(true);
-    VornTasks::run([this, sContentName = oFinding.contentName, sOwnerKey = oFinding.ownerKey] {
-        const auto eResult = VornServices_DeclarationCheck::callService(account(), sContentName, sOwnerKey);
+    // A print job's content key is drawn for its declaration, first sending
+    // or new version alike.
+    VornServices_DeclarationCheck::Declared oDeclared{oFinding.contentName, oFinding.ownerKey, true, oFinding.readKey};
+    VornTasks::run([this, oDeclared] {
+        const auto eResult = VornServices_DeclarationCheck::callService(account(), oDeclared);
         QMetaObject::invokeMethod(
             this, [this, eResult] { interruptedSendingChecked(int(eResult)); }, Qt::QueuedConnection);
     });
@@ -238,26 +248,32 @@ void VornPrinterController::interruptedSendingChecked(int a_nResult)
     using Result = VornServices_DeclarationCheck::Result;
     if (m_bCancel)
         return;
-    switch (Result(a_nResult)) {
-    case Result::Declared:
+    const Result eResult = Result(a_nResult);
+    switch (eResult) {
+    case Result::Received:
         // The service holds it: the close removes the job as after a sending.
         m_bSent = true;
         tell(alreadySentText(jobTitle()));
         closeVornPrinter(true);
         return;
-    case Result::NotDeclared: {
+    case Result::NotReceived: {
+        // Said, never acted on silently: the wizard follows, and only the
+        // user's ENVOYER sends it.
         VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
         VornPendingDeclaration::remove(m_pSpool->workingFolder(eFault), m_sJobName);
         setDeclarationUncertain(false);
+        tell(notReceivedText(jobTitle()));
         startWizard();
         return;
     }
-    case Result::Unknown:
+    case Result::Other:
+    case Result::NoAnswer:
         // Sent or not, nobody can tell yet: the user asks again, keeps the
         // job for a start that can ask (the next jobs are not held up by it),
         // or gives it up knowingly.
         for (;;) {
-            switch (choose(cannotAskText(jobTitle()), {tr("Réessayer"), tr("Plus tard"), tr("Abandonner")}, 0)) {
+            const QString sText = eResult == Result::Other ? laterStateAtStartText(jobTitle()) : cannotAskText(jobTitle());
+            switch (choose(sText, {tr("Réessayer"), tr("Plus tard"), tr("Abandonner")}, 0)) {
             case 0:
                 settleInterruptedSending();
                 return;
@@ -353,6 +369,23 @@ QString VornPrinterController::alreadySentText(const QString& a_sTitle)
 {
     return tr("Le document « %1 » a déjà été envoyé : le serveur VornFiles l'a reçu avant que le programme ne soit "
               "interrompu. La tâche d'impression est supprimée.")
+        .arg(KSOutsideText::isolated(a_sTitle));
+}
+
+QString VornPrinterController::notReceivedText(const QString& a_sTitle)
+{
+    return tr("Le document « %1 », dont l'envoi a été interrompu lors d'un lancement précédent, n'a pas été reçu par "
+              "le serveur VornFiles : vous pouvez l'envoyer maintenant.")
+        .arg(KSOutsideText::isolated(a_sTitle));
+}
+
+QString VornPrinterController::laterStateAtStartText(const QString& a_sTitle)
+{
+    return tr("Le programme a été interrompu pendant l'envoi du document « %1 ». Le serveur VornFiles a répondu, mais "
+              "le document qu'il détient a été modifié depuis, dans une autre fenêtre ou sur un autre ordinateur : on "
+              "ne peut pas savoir si cet envoi a été reçu avant ce changement. « Réessayer » l'interroge de nouveau ; "
+              "« Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents "
+              "suivants ; « Abandonner » la supprime.")
         .arg(KSOutsideText::isolated(a_sTitle));
 }
 
@@ -461,6 +494,7 @@ void VornPrinterController::validateDocumentFile(const QString& a_sDocumentId, Q
     const bool bReset =
         documentNeedsReset(document().sContentName, document().sVersion, a_sDocumentId) || m_bPreparationFailed;
     m_bPreparationFailed = false;
+    m_bRereadAfterChange = false;
     if (bReset) {
         // Nothing of a document chosen before may reach this one: the fields
         // the stored options fill start again from a new document's values.
@@ -507,6 +541,7 @@ void VornPrinterController::documentReadyToConfigure()
         return;
     }
     m_bRecipientKeysWanted = false;
+    m_bRereadAfterChange = false;
     emit saveProfileVisible(true);
     m_pEnlistmentScreen = new VornPrinterEnlistment(*this, false, m_pWindow);
     m_pWindow->setScreen(m_pEnlistmentScreen);
@@ -685,13 +720,18 @@ void VornPrinterController::closeModifyDocument()
 void VornPrinterController::documentPreparationErrorSlot(const QString& a_rsError)
 {
     m_bPreparationFailed = true;
-    KSMessageBoxYN oQuestion(a_rsError, tr("Réessayer"), tr("Quitter"), m_pWindow);
+    // The stored document changed meanwhile and its answer could not be
+    // kept: the change is told all the same, with the failure.
+    const QString sText = m_fChangeUntold ? std::exchange(m_fChangeUntold, nullptr)(a_rsError) : a_rsError;
+    KSMessageBoxYN oQuestion(sText, tr("Réessayer"), tr("Quitter"), m_pWindow);
     // Quitting takes the print job away: only the button does it.
     oQuestion.setAnswerOnlyByButtons();
-    if (oQuestion.exec() == QDialog::Accepted)
-        validateDocumentFile(document().sContentName, document().sTitle);
-    else
+    if (oQuestion.exec() != QDialog::Accepted)
         closeVornPrinter(true);
+    else if (m_bRereadAfterChange)
+        rereadAfterChange();
+    else
+        validateDocumentFile(document().sContentName, document().sTitle);
 }
 
 void VornPrinterController::saveProfile()
@@ -809,6 +849,9 @@ QString VornPrinterController::quitQuestion(bool* a_pbKept) const
         return tr("Le serveur VornFiles a peut-être reçu votre document. Si vous quittez maintenant, la tâche "
                   "d'impression est conservée et le serveur sera interrogé au prochain lancement, avant tout nouvel "
                   "envoi. Voulez-vous quitter ?");
+    if (m_bKeepJob)
+        return tr("Si vous quittez maintenant, le document ne sera pas envoyé ; la tâche d'impression est conservée et "
+                  "sera reprise au prochain lancement. Voulez-vous quitter ?");
     if (m_pOutputsScreen && m_pOutputsScreen->isSending())
         return tr("L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document "
                   "ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?");

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -121,11 +122,24 @@ public:
     // What the user reads when the declaration's outcome is unknown.
     static QString mayHaveReceivedText();
     // What the user reads when a new version of a stored document was not
-    // declared because the document changed meanwhile (a_lChanges).
-    static QString changedElsewhereText(const QStringList& a_lChanges);
+    // declared because the document changed meanwhile (a_lChanges), and the
+    // steps show it as the service holds it: with what the user had changed
+    // in hand that they no longer show (a_lOwn), and the profile that is no
+    // longer applied (a_sProfile, empty for none).
+    static QString changedElsewhereText(const QStringList& a_lChanges, const QStringList& a_lOwn = {},
+                                        const QString& a_sProfile = {});
+    // The same when the service's answer could not be kept (a_sError): the
+    // steps were not made from it.
+    static QString changedElsewhereNotKeptText(const QStringList& a_lChanges, const QStringList& a_lOwn,
+                                               const QString& a_sProfile, const QString& a_sError);
     // What the user reads when a start finds that the job it claimed was
     // already declared before its earlier run was interrupted.
     static QString alreadySentText(const QString& a_sTitle);
+    // When the service holds exactly what the earlier run read before it
+    // declared (nothing, for a new document): the wizard follows.
+    static QString notReceivedText(const QString& a_sTitle);
+    // When the service holds a later state of the document than both.
+    static QString laterStateAtStartText(const QString& a_sTitle);
     // When the earlier run was interrupted and the service could not be asked.
     static QString cannotAskText(const QString& a_sTitle);
     // When the earlier run that was interrupted was signed in with another
@@ -175,8 +189,9 @@ public:
     // retry after a failed conversion converts again); the content password's
     // material is made (once per sending, kept for the retries).
     bool m_bSendingStarted = false;
-    // The last conversion failed for want of a usable work folder: closing
-    // gives the job back instead of removing it.
+    // The last conversion failed for want of a usable work folder, or the
+    // local copy could not be saved: closing gives the job back instead of
+    // removing it.
     bool m_bKeepJob = false;
     // The files that a close could not remove were named once to the user.
     bool m_bFilesLeftTold = false;
@@ -191,6 +206,12 @@ public:
     // Set when preparing the chosen document failed: choosing it again must
     // prepare it again rather than go on without its options.
     bool m_bPreparationFailed = false;
+    // The stored document, changed meanwhile, is being made the steps'
+    // from the service's answer: a failure is told with the change
+    // (m_fChangeUntold, until told), and "Réessayer" reads it again with the
+    // job's print options kept.
+    bool m_bRereadAfterChange = false;
+    std::function<QString(const QString&)> m_fChangeUntold;
     // Set while the options of a stored document are fetched: when it keeps a
     // password mode, the recipients' keys are fetched before the recipients
     // step, which then knows who has no account.
@@ -294,6 +315,15 @@ private:
     void updateWindowTitle();
     void applyDefaultPeriod();
     void removeJobFiles();
+    // A change made meanwhile, in the user's words: what changed
+    // (a_lChanges), the user's own changes that the steps no longer hold,
+    // the profile no longer applied, then a_sThen.
+    static QString changeNotice(const QStringList& a_lChanges, const QStringList& a_lOwn, const QString& a_sProfile,
+                                const QString& a_sThen);
+    // The steps start again from the stored document as the service holds
+    // it (read again on the pool), the job, its print options, title and
+    // mail note kept.
+    void rereadAfterChange();
     // What quitting means at this moment: before, during or after the
     // sending, or once its declaration has left and the service has not said
     // what became of it; a_pbKept tells whether it says the job is kept.

@@ -16,16 +16,19 @@
 //     4 upload: sendVornFile (pool) --nextChunk--> sendVornFile ... --uploadDone--> 5
 //              --uploadError--> step 3 again (a retry uploads from the first chunk)
 //       local copy: saveLocal (pool) --saveLocalDone--> 5 | --saveLocalError--> retry dialog, stays 4
-//     5 declaration (pool): the content name kept beside the job's lock first;
-//       a new version of a stored document reads it again first (declareOnce)
+//                   (until a copy is saved, a close gives the job back)
+//     5 declaration (pool): a new version of a stored document reads it again
+//       first (declareOnce); the content name kept beside the job's lock, with
+//       what the document was read as, right before the declaration leaves
 //         ---- changed meanwhile --> nothing declared; the steps show what the
 //              service holds (documentChangedElsewhereSlot), and the next
 //              sending starts again from step 0
 //         ---- that read fails --> vornFinalizationError, stays 5
 //         ---- refused --> vornFinalizationError, stays 5
-//         ---- answer lost, or not the service's --> the service asked whether it holds it
-//                 held --> 6 | not held: refused | no answer: outcome unknown,
-//                 vornFinalizationError, stays 5 (a retry asks again first)
+//         ---- taken, answer lost, or not the service's --> the service asked what it holds
+//                 this declaration --> 6 | what was read before: refused | another
+//                 state, or no answer: outcome unknown, vornFinalizationError,
+//                 stays 5 (a retry asks again first)
 //     6 declared: sent flag, vornFinalizationDone
 //
 // Only one declaration is ever made for a sending: the step moves to 6 as
@@ -38,12 +41,14 @@
 #include "core/vornpendingdeclaration.h"
 #include "core/vornspoolfolder.h"
 #include "core/vorntasks.h"
+#include "options/vornprinterprofile.h"
 #include "protection/vorniodevice.h"
 #include "protection/vornprinterconverter.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/vornprinterfileuploader.h"
 #include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_updatedocument.h"
+#include "widgets/ksoutsidetext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,19 +142,20 @@ void VornPrinterController::updateDocumentStep()
 {
     if (m_nFinalizationStep == 5) {
         emit vornConversionProgress(1.0f);
-        // A job given back while its declaration is in flight (a SIGTERM)
-        // would otherwise be sent again by the next start: that start finds
-        // this first and asks the service.
-        VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
-        const int nWorking = m_pSpool->workingFolder(eFault);
-        if (!declarationUncertain()
-            && !VornPendingDeclaration::write(nWorking, m_sJobName, document().sContentName, ownerWrappedKey(), account().sLogin)) {
-            emit vornFinalizationError(tr("Erreur lors de l'écriture dans le dossier d'impression : le document n'a "
-                                          "pas été envoyé."));
-            return;
-        }
         const auto report = [this](const QString& a_sText) { emit vornFinalizationError(a_sText); };
         const auto declare = [this, &report](const VornDocumentDraft& a_oDocument) {
+            // A job given back while its declaration is in flight (a SIGTERM)
+            // would otherwise be sent again by the next start: that start
+            // finds this first and asks the service. Written once the
+            // document was read again: what it was read as is what the
+            // declaration is made over.
+            VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+            if (!VornPendingDeclaration::write(m_pSpool->workingFolder(eFault), m_sJobName, a_oDocument.sContentName,
+                                               ownerWrappedKey(), account().sLogin, nullptr,
+                                               a_oDocument.sStoredOwnerKey)) {
+                report(tr("Erreur lors de l'écriture dans le dossier d'impression : le document n'a pas été envoyé."));
+                return VornCallOutcome::refused(QString());
+            }
             VornServices_UpdateDocument::sContent oContent;
             const CryptoPP::SecByteBlock oIndex = m_pConverter->getIndexData(false, oContent.mPositions);
             oContent.oIndex =
@@ -183,6 +189,15 @@ void VornPrinterController::documentChangedElsewhereSlot(const QByteArray& a_oAn
 {
     rapidjson::Document oAnswer;
     KSJsonAnswer::parse(QString::fromUtf8(a_oAnswer), oAnswer);
+    // What the user changed in this window over the document as it was read
+    // (the profile's recipients in place of the document's among them),
+    // which the steps no longer hold once they show what the service holds:
+    // named, unless the service holds it already.
+    using Side = VornDocumentState::DraftSide;
+    const QStringList lOwn = VornDocumentState::fromDraft(document(), Side::Given)
+                                 .changesNotIn(VornDocumentState::fromDraft(document(), Side::InHand),
+                                               VornDocumentState::fromAnswer(oAnswer));
+    const QString sProfile = m_pProfile ? m_pProfile->m_sName : QString();
     // Nothing was declared: what would have named the declaration goes, and
     // the next sending starts again from the conversion, with what the steps
     // then hold. The job stays.
@@ -198,29 +213,69 @@ void VornPrinterController::documentChangedElsewhereSlot(const QByteArray& a_oAn
     if (m_pWindow)
         m_pWindow->showVersion();
     emit disconnectVisible(true);
-    // The stored document as the service holds it now, taken as the document
-    // step takes it (the profile's recipients and rights, then the
-    // document's), but for the print options, the title and the mail note,
-    // which stay as the user chose them. The recipients step follows
-    // (documentOptionsRetrieved); a failure is told there, with a new read
-    // offered.
+    // The stored document as the service holds it now, and only that: the
+    // profile is not applied again (its recipients would take the place of
+    // the document's), and the profile box shows none. The print options,
+    // the title and the mail note stay as the user chose them. The
+    // recipients step follows (documentOptionsRetrieved); an answer that
+    // cannot be kept is told with the change, a new read offered.
+    forgetProfile();
+    m_fChangeUntold = [a_lChanges, lOwn, sProfile](const QString& a_sError) {
+        return changedElsewhereNotKeptText(a_lChanges, lOwn, sProfile, a_sError);
+    };
+    m_bRereadAfterChange = true;
     resetToNewDocument();
     VornController::resetConfiguration();
-    VornController::loadProfileData();
     m_bRecipientKeysWanted = true;
     if (keepDocumentOptions(oAnswer, true) != 0)
         return;
-    tell(changedElsewhereText(a_lChanges));
+    m_fChangeUntold = nullptr;
+    tell(changedElsewhereText(a_lChanges, lOwn, sProfile));
 }
 
-QString VornPrinterController::changedElsewhereText(const QStringList& a_lChanges)
+void VornPrinterController::rereadAfterChange()
 {
+    m_bPreparationFailed = false;
+    m_bRereadAfterChange = true;
+    resetToNewDocument();
+    VornController::resetConfiguration();
+    m_bRecipientKeysWanted = true;
+    VornTasks::run([this] { retrieveDocumentOptions(true); });
+}
+
+QString VornPrinterController::changeNotice(const QStringList& a_lChanges, const QStringList& a_lOwn,
+                                           const QString& a_sProfile, const QString& a_sThen)
+{
+    QString sThen = a_sThen;
+    if (!a_sProfile.isEmpty())
+        sThen = tr("Le profil « %1 » n'est plus appliqué à cet envoi.").arg(KSOutsideText::isolated(a_sProfile))
+                + QStringLiteral("\n\n") + sThen;
+    if (!a_lOwn.isEmpty())
+        sThen = VornDocumentState::changesNotice(tr("Vos propres modifications n'ont pas été envoyées et les étapes "
+                                                    "ne les montrent plus (refaites-les si vous le souhaitez) :"),
+                                                 a_lOwn, sThen);
     return VornDocumentState::changesNotice(
         tr("Le document a été modifié depuis que vous l'avez choisi, dans une autre fenêtre ou sur un autre "
            "ordinateur :"),
-        a_lChanges,
-        tr("Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur "
-           "VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le."));
+        a_lChanges, sThen);
+}
+
+QString VornPrinterController::changedElsewhereText(const QStringList& a_lChanges, const QStringList& a_lOwn,
+                                                    const QString& a_sProfile)
+{
+    return changeNotice(a_lChanges, a_lOwn, a_sProfile,
+                        tr("Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le "
+                           "serveur VornFiles le détient : vérifiez ses destinataires et ses options, puis "
+                           "envoyez-le."));
+}
+
+QString VornPrinterController::changedElsewhereNotKeptText(const QStringList& a_lChanges, const QStringList& a_lOwn,
+                                                           const QString& a_sProfile, const QString& a_sError)
+{
+    return changeNotice(a_lChanges, a_lOwn, a_sProfile,
+                        tr("Votre document n'a pas été envoyé, et le document tel que le serveur VornFiles le détient "
+                           "maintenant n'a pas pu être préparé :\n%1")
+                            .arg(a_sError));
 }
 
 QString VornPrinterController::mayHaveReceivedText()
@@ -337,6 +392,8 @@ void VornPrinterController::saveLocal()
 
 void VornPrinterController::saveLocalDoneSlot()
 {
+    // The copy is saved: once declared, the job has done what it was for.
+    m_bKeepJob = false;
     emit vornConversionStep(document().bSendMail ? tr("Envoi d'un e-mail à vos destinataires")
                                         : tr("Mise à jour des informations pour le nouveau contenu"));
     ++m_nFinalizationStep;

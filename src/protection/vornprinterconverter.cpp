@@ -4,6 +4,7 @@
 #include "vornprinterconverter.h"
 
 #include "app/vornprintjoblaunch.h"
+#include "core/vornrunmark.h"
 #include "core/vornspoolfolder.h"
 #include "core/vorntasks.h"
 #include "core/vornworkfiles.h"
@@ -37,9 +38,16 @@ namespace {
 
 const char* const kContext = "QObject";
 
-// In every work folder, locked for as long as its converter lives: a folder
-// whose marker nobody holds was left by a run that was killed.
+// In every work folder, locked for as long as its converter lives, and
+// naming its run (VornRunMark): a folder is left by a run that was killed
+// only when nobody holds its marker and the run it names is known to have
+// ended. A lock alone says too little: on NFS without its lock manager none
+// can be taken, and on a home shared by two computers whose locks hold only
+// on each, the other computer's run holds nothing that this one sees.
 const char* const kOwnerMarker = ".inuse";
+const char* const kNewOwnerMarker = ".inuse.new";
+// A marker of an earlier version is empty; this one's is a line.
+constexpr int kMostMarkerBytes = 1024;
 
 // Source texts of the constants; translateTexts() puts their translations in.
 const char* const kConversionPdf = QT_TRANSLATE_NOOP(
@@ -86,10 +94,12 @@ protected:
 };
 
 // Makes the work folder a_oName inside the cache a_nCache, opens it into
-// a_nFolder and locks its marker; the descriptor that holds the lock (or
-// the marker alone, where no lock can be taken), or -1.
-// A purge that found the folder first may remove it whole before the lock is
-// taken: the marker then cannot be made in it and the folder is made again.
+// a_nFolder and locks its marker, which names this run; the descriptor that
+// holds the lock (or the marker alone, where no lock can be taken), or -1.
+// The marker takes its name whole, the run's mark in it: a purge never finds
+// it empty. A purge that found the folder first may remove it whole before
+// the lock is taken: the marker then cannot be made in it and the folder is
+// made again.
 int takeWorkFolder(int a_nCache, const QString& a_sName, int& a_nFolder, QString& a_sError)
 {
     const QByteArray oName = QFile::encodeName(a_sName);
@@ -102,14 +112,16 @@ int takeWorkFolder(int a_nCache, const QString& a_sName, int& a_nFolder, QString
                 {eFault, VornPrinterConverter::cacheFolder() + QLatin1Char('/') + a_sName});
             return -1;
         }
-        const int nFd =
-            ::openat(a_nFolder, kOwnerMarker, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        ::unlinkat(a_nFolder, kNewOwnerMarker, 0);
+        int nFd = -1;
+        if (VornSafeFolder::writeNewFile(a_nFolder, kNewOwnerMarker, VornRunMark::own().toText())
+            && ::renameat(a_nFolder, kNewOwnerMarker, a_nFolder, kOwnerMarker) == 0)
+            nFd = ::openat(a_nFolder, kOwnerMarker, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         // Where the file system refuses every lock (a home on NFS without its
         // lock manager), the marker stays unlocked and the conversion goes
-        // on: the purge's look is refused there too, and counts the folder
-        // as alive.
-        int nLocked = -1;
+        // on: the purge then goes by the run the marker names.
         if (nFd >= 0) {
+            int nLocked = -1;
             do
                 nLocked = ::flock(nFd, LOCK_EX);
             while (nLocked != 0 && errno == EINTR);
@@ -128,19 +140,39 @@ int takeWorkFolder(int a_nCache, const QString& a_sName, int& a_nFolder, QString
     return -1;
 }
 
-// Whose a cache folder is: no converter's (no marker), a living converter's
-// (its marker locked, or a look at its lock refused), or a converter's whose
-// process is gone (its marker free). In that last case the lock taken stays with a_nHeld until the folder
-// is removed, so that no new converter takes the folder meanwhile.
+// Whose a cache folder is: no converter's (no marker), a living converter's,
+// or a converter's whose run is known to have ended. In that last case the
+// lock taken (where one can be) stays with a_nHeld until the folder is
+// removed, so that no new converter takes the folder meanwhile.
 enum class Owner { None, Living, Gone };
 
 Owner ownerOf(const QString& a_sFolder, int& a_nHeld)
 {
-    a_nHeld = ::open(QFile::encodeName(a_sFolder + QLatin1Char('/') + QLatin1String(kOwnerMarker)).constData(),
-                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray oMarker = QFile::encodeName(a_sFolder + QLatin1Char('/') + QLatin1String(kOwnerMarker));
+    // Open for writing: on NFS an exclusive lock needs it (a descriptor open
+    // only for reading is refused, as if every folder were held). A marker
+    // that this user may only read is still looked at.
+    a_nHeld = ::open(oMarker.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (a_nHeld < 0 && errno != ENOENT)
+        a_nHeld = ::open(oMarker.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (a_nHeld < 0)
         return Owner::None;
-    if (::flock(a_nHeld, LOCK_EX | LOCK_NB) == 0)
+    const bool bFree = ::flock(a_nHeld, LOCK_EX | LOCK_NB) == 0;
+    // Held by its run, as far as this computer's locks tell.
+    if (!bFree && errno == EWOULDBLOCK) {
+        ::close(a_nHeld);
+        a_nHeld = -1;
+        return Owner::Living;
+    }
+    // Free, or refused (no lock manager): the run the marker names tells. An
+    // earlier version's marker names none: free, it was killed; refused,
+    // nothing tells, and the folder stays.
+    char aBytes[kMostMarkerBytes + 1];
+    const ssize_t nRead = ::pread(a_nHeld, aBytes, sizeof aBytes, 0);
+    VornRunMark oRun;
+    const bool bNamed = nRead > 0 && nRead <= kMostMarkerBytes
+                        && VornRunMark::fromText(QByteArray(aBytes, int(nRead)), oRun);
+    if (bNamed ? oRun.fate(bFree) == VornRunMark::Fate::Ended : bFree)
         return Owner::Gone;
     ::close(a_nHeld);
     a_nHeld = -1;

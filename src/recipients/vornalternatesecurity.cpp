@@ -11,6 +11,7 @@
 #include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
+#include "widgets/ksusertext.h"
 #include "widgets/ksutilities.h"
 
 #include <QAccessible>
@@ -164,8 +165,10 @@ void VornAlternateSecurity::writeTexts()
                      "disposant pas de compte VornPass, ni de l'autoriser à partager lui même ce contenu à d'autres.")
                       .toHtmlEscaped() +
                   QStringLiteral("</i>")) +
-        paragraph(tr("Vos choix sont les suivants (").toHtmlEscaped() + bold(tr("par ordre décroissant de sécurité")) +
-                  QStringLiteral(") :")));
+        // The colon is the language's own: French sets it off with a space.
+        paragraph(tr("Vos choix sont les suivants (%1) :")
+                      .toHtmlEscaped()
+                      .arg(bold(tr("par ordre décroissant de sécurité")))));
     m_pUi->protectVPPassLabel->setText(
         paragraph(bold(tr("Protéger par compte VornPass + mot de passe :")) +
                   tr(" les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder "
@@ -213,7 +216,9 @@ void VornAlternateSecurity::connectControls()
         connect(oMode.second.second, &VornClickableLabel::clicked, pRadio, &QRadioButton::click);
     }
     connect(m_pUi->generatePass, &QPushButton::clicked, this, &VornAlternateSecurity::generate);
-    connect(m_pUi->passEdit, &QLineEdit::textEdited, this, [this] {
+    // Typed, pasted or written by an assistive tool, not the program's own
+    // (the document's kept password, a generated one).
+    connect(KSUserText::of(m_pUi->passEdit), &KSUserText::changed, this, [this] {
         m_bKeptPassword = false;
         computePassStrength();
         m_pUi->validate->setEnabled(isPasswordValid());
@@ -279,7 +284,10 @@ void VornAlternateSecurity::setUpKeyboard()
                                            m_pUi->protectLink, m_pUi->passEdit, m_pUi->generatePass,
                                            m_pUi->passInfo, m_pUi->copyPassword, m_pUi->mailPassword,
                                            m_pUi->hidePassword, m_pUi->showRecipients, m_pUi->validate});
-
+    // Tab enters the modes on the chosen one, whatever chose it (a reader's
+    // own action moves no focus); each mode keeps its explanation as its
+    // description.
+    KSTabStop::radioGroup(m_pUi->modesGroup, false);
 }
 
 void VornAlternateSecurity::offerModes()
@@ -362,7 +370,7 @@ void VornAlternateSecurity::startOnControllerMode()
     const bool bForced = m_pController->account().oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD,
                                                                 false, VornPrinterConfiguration::Service);
     if ((nMode == 1 || nMode == 2) && (bOffered || bForced) && !m_pController->document().sContentPassword.isEmpty()) {
-        m_pUi->passEdit->setText(m_pController->document().sContentPassword);
+        KSUserText::setText(m_pUi->passEdit, m_pController->document().sContentPassword);
         m_bKeptPassword = true;
     }
 }
@@ -588,7 +596,7 @@ QString VornAlternateSecurity::generatePassword()
 
 void VornAlternateSecurity::generate()
 {
-    m_pUi->passEdit->setText(generatePassword());
+    KSUserText::setText(m_pUi->passEdit, generatePassword());
     m_bKeptPassword = false;
     computePassStrength();
     m_pUi->validate->setEnabled(m_pUi->passEdit->text().size() > 7);

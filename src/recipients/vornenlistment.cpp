@@ -438,10 +438,13 @@ bool VornEnlistment::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
 {
     const bool bSuggestions = m_pCompleter && a_pWatched == m_pCompleter->popup();
     // The list opens under the field, which keeps the focus: a reader is
-    // told that it is there and how to reach it.
+    // told that it is there and how to reach it, while it is (not once a
+    // Return typed with the last letter has added the address and closed
+    // it).
     if (bSuggestions && a_pEvent->type() == QEvent::Show)
-        KSAnnouncer::announce(this, tr("%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.")
-                                        .arg(m_pCompleter->completionCount()));
+        KSAnnouncer::announceWhileShown(this, m_pCompleter->popup(),
+                                        tr("%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.")
+                                            .arg(m_pCompleter->completionCount()));
     // Return on a suggestion chosen with the arrows adds it, once. Left to
     // them, the field would add what the arrows wrote into it and the
     // completer would then write the suggestion back into the field being
@@ -1154,6 +1157,15 @@ void VornEnlistment::focusAddressField()
     // Asked and answered no: the user goes back to adding someone. A screen
     // disabled while it asked does this again once enabled.
     widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
+}
+
+void VornEnlistment::takeBackSubmission()
+{
+    m_bSubmitted = false;
+    setEnabled(true);
+    // Back to ENVOYER, where the holder kept the focus for it: never on
+    // through the screen's first field.
+    KSBusyFocus::release(this, widget(ValidateButton));
 }
 
 bool VornEnlistment::takeSubmission()

@@ -100,6 +100,11 @@ public:
     // Where the focus goes when the user answered no to a question asked
     // before the recipients go on: the address field.
     void focusAddressField();
+    // A submission called off before anything left (a question before
+    // sending answered "Annuler"): the screen is the user's again as they
+    // left it, and the focus goes back to the control they pressed, once
+    // the question gives the keyboard back.
+    void takeBackSubmission();
 
     void preShowBandError() override {}
     void preShowBandSuccess() override {}

@@ -9,6 +9,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/kstabstop.h"
+#include "widgets/ksusertext.h"
 #include "widgets/ksutilities.h"
 
 #include <QKeyEvent>
@@ -30,7 +31,8 @@ VornPasswordMsgBox::VornPasswordMsgBox(VornController* a_pController, QWidget* a
     // The panel's corners are rounded: nothing is drawn outside them.
     KSUtilities::roundWindowCorners(this, 3);
 
-    connect(m_pUi->password, &QLineEdit::textEdited, this, &VornPasswordMsgBox::updateYesButton);
+    // Typed, pasted or written by an assistive tool: Valider follows.
+    connect(KSUserText::of(m_pUi->password), &KSUserText::changed, this, &VornPasswordMsgBox::updateYesButton);
     connect(m_pUi->noBtn, &QPushButton::clicked, this, &VornPasswordMsgBox::quit);
     connect(this, &VornPasswordMsgBox::passwordValidated, this, &VornPasswordMsgBox::accept);
     connect(this, &VornPasswordMsgBox::passwordError, this, &VornPasswordMsgBox::onPasswordError);
@@ -142,7 +144,7 @@ void VornPasswordMsgBox::onPasswordError(const QString& a_sError)
 {
     setInputsEnabled(true);
     // Valider stays enabled until the next edit applies the length rule again.
-    m_pUi->password->clear();
+    KSUserText::setText(m_pUi->password, QString());
     KSMessageBox oBox(tr("L'erreur suivante a été rencontrée:\n\n%1").arg(KSOutsideText::isolatedLines(a_sError)), this);
     oBox.exec();
 }

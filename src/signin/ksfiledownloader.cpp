@@ -3,6 +3,7 @@
 #include "core/vornprinterconfiguration.h"
 #include "webservice/ksexchangelimit.h"
 #include "webservice/kswebserviceutilities.h"
+#include "webservice/vornservices_checkappupdate.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,18 +87,8 @@ QString KSFileDownloader::safeFileName(const QUrl& a_oUrl)
 
 bool KSFileDownloader::isNewerVersion(const QString& a_sOffered, const QString& a_sInstalled)
 {
-    const QRegularExpression oForm(QStringLiteral("\\A[0-9]{1,9}(\\.[0-9]{1,9})*\\z"));
-    if (!oForm.match(a_sOffered).hasMatch() || !oForm.match(a_sInstalled).hasMatch())
-        return false;
-    const QStringList oOffered = a_sOffered.split(QLatin1Char('.'));
-    const QStringList oInstalled = a_sInstalled.split(QLatin1Char('.'));
-    for (int i = 0; i < qMax(oOffered.size(), oInstalled.size()); ++i) {
-        const int nOffered = i < oOffered.size() ? oOffered.at(i).toInt() : 0;
-        const int nInstalled = i < oInstalled.size() ? oInstalled.at(i).toInt() : 0;
-        if (nOffered != nInstalled)
-            return nOffered > nInstalled;
-    }
-    return false;
+    // The rule the offer itself is read by.
+    return VornServices_CheckAppUpdate::isNewer(a_sOffered, a_sInstalled);
 }
 
 QString KSFileDownloader::errorText(QNetworkReply::NetworkError a_nCode)

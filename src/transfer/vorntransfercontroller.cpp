@@ -62,7 +62,7 @@ VornTransferController::~VornTransferController()
     // is unknown stays for the next start.
     giveUpClaim();
     m_oPendingHold.release();
-    VornPendingDeclaration::leaveWindow(m_nPendingFolder, m_sRecordBase, m_oWindowHold);
+    leaveWindowFile();
     m_oSettlingHold.release();
     m_lTakenOver.clear();
     if (m_nPendingFolder >= 0)
@@ -193,11 +193,19 @@ void VornTransferController::validateEnlistment(const VornEnlistmentContactList&
 {
     document().lContacts = a_roEnlistment;
     document().sMailNote = a_rsMailNote;
+    // Records of the files met at an earlier ENVOYER are being settled: the
+    // sending goes on once they are.
+    if (m_bSendAfterSettling)
+        return;
     // Another window may have sent the same files since this one looked.
     if (!mayBeSentHere()) {
-        // The recipients screen again, as the user left it.
-        releaseScreen(m_pEnlistmentScreen);
-        showEnlistment();
+        // The records met are being settled: ENVOYER goes on at the end.
+        if (m_bSendAfterSettling)
+            return;
+        // The recipients screen again, as the user left it, the focus back
+        // on ENVOYER.
+        if (m_pEnlistmentScreen)
+            m_pEnlistmentScreen->takeBackSubmission();
         return;
     }
     // The files are this run's from here on: another window's ENVOYER asks.

@@ -173,9 +173,8 @@ public:
     // while another run sends them (that run holds its record).
     static QString sentElsewhereText();
     static QString beingSentElsewhereText();
-    // What ENVOYER tells when another window sent the same files since this
-    // one looked for their records: the outcome unknown, or taken at a_oWhen.
-    static QString sentFromAnotherWindowText();
+    // What ENVOYER tells when another window's sending of the same files was
+    // taken at a_oWhen, since this one looked for their records.
     static QString sentFromAnotherWindowOnText(const QDateTime& a_oWhen);
     // What it tells of a record (a_sFile) that is there but cannot be read
     // (a_eFound), owned by a_nOwner for NotTheUsers.
@@ -274,8 +273,10 @@ private:
     void giveUpClaim();
     // The run's own base name of records for the files walked.
     void ensureRunBase();
-    // This window's file of the files (VornPendingDeclaration::holdWindow).
+    // This window's file of the files (VornPendingDeclaration::holdWindow),
+    // which goes with the window however it ends (a signal too).
     void watchFiles();
+    void leaveWindowFile();
     // Whether this run wrote the record a_sBase, holds it, or told the user
     // of it.
     bool knowsRecord(const QString& a_sBase) const;
@@ -346,9 +347,16 @@ private:
     QString m_sRecordBase;
     VornHold m_oPendingHold;
     bool m_bRecordDeclares = false;
-    // This window's file of the files, and how much of it was read.
+    // This window's file of the files, and how much of it was read; the
+    // folder it lies in, held for as long as the file (an ending by a signal
+    // removes it through that folder), and its path through it.
     VornHold m_oWindowHold;
     qint64 m_nSentRead = 0;
+    int m_nWindowFolder = -1;
+    QString m_sWindowFile;
+    // ENVOYER found records of an earlier sending of the files whose run
+    // ended: they are settled as at a start, then the sending goes on.
+    bool m_bSendAfterSettling = false;
     // Earlier runs' records at the start: those left to settle, the one
     // being asked about (held while it is), those the user chose to send
     // over (held until this run's own is written, and then removed), and

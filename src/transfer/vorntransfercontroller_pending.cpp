@@ -19,13 +19,17 @@
 //     --a claim no run holds--> removed (nothing was declared)
 //     --a claim whose lock is refused--> said, with the file to remove; Quitter | send anyway
 //     --record of another account--> Quitter | send anyway
-//     --check (pool), the record held or its lock refused--> held: said, record gone; Quitter | send again
-//                      not held: said, record gone (lock refused: Quitter | send anyway)
+//     --check (pool), the record held or its lock refused--> received (the service holds its
+//                      content key, however wrapped): said, record gone; Quitter | send again
+//                      not received (the service knows no such document): said, record
+//                      gone (lock refused: Quitter | send anyway)
 //                      no answer: Réessayer | Quitter | send anyway
 //   --> first screen
 //   (what was sent over is removed once this run's sending is taken)
 //   ENVOYER --the files sent from another window since this one looked, or a record of them
 //            this window was not told of--> said; Annuler (the recipients screen again) | send anyway
+//           --a declaration of them whose run ended (or whose lock is refused)--> each such record
+//            settled as at a start (above) --> ENVOYER again
 //           --> the run's claim
 #include "transfer/vorntransfercontroller.h"
 
@@ -33,7 +37,9 @@
 #include "core/vornpendingdeclaration.h"
 #include "core/vorntasks.h"
 #include "core/vornworkfiles.h"
+#include "recipients/vorntransferenlistment.h"
 #include "webservice/vornservices_declarationcheck.h"
+#include "widgets/ksfocusreturn.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/vornstoragenotices.h"
@@ -41,8 +47,44 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
+
 
 namespace kestrane {
+
+namespace {
+
+// A question before sending whose "Annuler" (its yes) hands the recipients
+// screen back to the user while the question still stands: the focus is
+// back on ENVOYER before the window can take the keyboard back, which a
+// window manager may give it the moment the question hides.
+class SendingQuestion : public KSMessageBoxYN
+{
+public:
+    SendingQuestion(const QString& a_sText, QWidget* a_pParent, std::function<void()> a_fCancelled)
+        : KSMessageBoxYN(a_sText, VornTransferController::tr("Annuler"),
+                         VornTransferController::tr("Envoyer quand même"), a_pParent)
+        , m_fCancelled(std::move(a_fCancelled))
+    {
+        setAnswerOnlyByButtons();
+        KSFocusReturn::returnAfterAnswer(this);
+    }
+
+    void done(int a_nResult) override
+    {
+        if (a_nResult == QDialog::Accepted && m_fCancelled)
+            m_fCancelled();
+        KSMessageBoxYN::done(a_nResult);
+    }
+
+private:
+    const std::function<void()> m_fCancelled;
+};
+
+} // namespace
 
 QString VornTransferController::pendingFolder()
 {
@@ -145,12 +187,35 @@ void VornTransferController::watchFiles()
     // Files changed since the last walk are other files: what this window
     // was told of the earlier ones goes with its file.
     if (!m_sRecordBase.startsWith(m_sFilesIdentity + QLatin1Char('.'))) {
-        VornPendingDeclaration::leaveWindow(m_nPendingFolder, m_sRecordBase, m_oWindowHold);
+        leaveWindowFile();
         m_nSentRead = 0;
     }
     ensureRunBase();
-    if (!m_oWindowHold.holds())
-        VornPendingDeclaration::holdWindow(m_nPendingFolder, m_sFilesIdentity, m_sRecordBase, m_oWindowHold);
+    if (m_oWindowHold.holds() || m_nPendingFolder < 0)
+        return;
+    VornPendingDeclaration::holdWindow(m_nPendingFolder, m_sFilesIdentity, m_sRecordBase, m_oWindowHold);
+    // The folder is held for the file's sake (the build opens its own again):
+    // an ending by a signal removes the file through it.
+    if (m_oWindowHold.holds() && m_nWindowFolder < 0) {
+        m_nWindowFolder = ::fcntl(m_nPendingFolder, F_DUPFD_CLOEXEC, 0);
+        if (m_nWindowFolder >= 0) {
+            m_sWindowFile = VornWorkFiles::pathThrough(m_nWindowFolder) + QLatin1Char('/') + m_sRecordBase
+                            + QLatin1String(".open");
+            VornWorkFiles::add(m_sWindowFile);
+        }
+    }
+}
+
+void VornTransferController::leaveWindowFile()
+{
+    if (!m_sWindowFile.isEmpty())
+        VornWorkFiles::forget(m_sWindowFile);
+    m_sWindowFile.clear();
+    VornPendingDeclaration::leaveWindow(m_nWindowFolder >= 0 ? m_nWindowFolder : m_nPendingFolder, m_sRecordBase,
+                                        m_oWindowHold);
+    if (m_nWindowFolder >= 0)
+        ::close(m_nWindowFolder);
+    m_nWindowFolder = -1;
 }
 
 QString VornTransferController::recordNotWrittenText()
@@ -248,14 +313,6 @@ QString VornTransferController::unsureRecordText(const QString& a_sFile, UnsureR
     return sText.arg(KSOutsideText::isolatedPath(a_sFile));
 }
 
-QString VornTransferController::sentFromAnotherWindowText()
-{
-    return tr("Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si "
-              "le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; "
-              "« Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir "
-              "deux fois.");
-}
-
 int VornTransferController::choose(const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn)
 {
     return KSMessageBoxYN::choose(m_pWindow, a_sText, a_lAnswers, a_nReturn);
@@ -348,11 +405,20 @@ void VornTransferController::settleNextRecord()
         m_sSettling = sBase;
         m_bSettlingUnsure = eFound == Found::Unsure;
         m_oSettlingHold = std::move(oFinding.hold);
-        VornTasks::run([this, sContentName = oFinding.contentName, sOwnerKey = oFinding.ownerKey] {
-            const auto eResult = VornServices_DeclarationCheck::callService(account(), sContentName, sOwnerKey);
+        // A transfer's content key is drawn for its declaration, of a
+        // document that nothing held before.
+        VornServices_DeclarationCheck::Declared oDeclared{oFinding.contentName, oFinding.ownerKey, true, QString()};
+        VornTasks::run([this, oDeclared] {
+            const auto eResult = VornServices_DeclarationCheck::callService(account(), oDeclared);
             QMetaObject::invokeMethod(
                 this, [this, eResult] { pendingTransferChecked(int(eResult)); }, Qt::QueuedConnection);
         });
+        return;
+    }
+    // Settled at ENVOYER: the sending goes on, as the user left it.
+    if (m_bSendAfterSettling) {
+        m_bSendAfterSettling = false;
+        validateEnlistment(document().lContacts, document().sMailNote);
         return;
     }
     showFirstScreen();
@@ -364,7 +430,7 @@ void VornTransferController::pendingTransferChecked(int a_nResult)
     if (m_bCancel)
         return;
     switch (Result(a_nResult)) {
-    case Result::Declared:
+    case Result::Received:
         VornPendingDeclaration::forget(m_nPendingFolder, m_sSettling, m_oSettlingHold);
         // Sending them again is the user's choice, never Return's.
         if (choose(alreadyReceivedText(), {tr("Envoyer de nouveau"), tr("Quitter")}, 1) == 0)
@@ -372,7 +438,7 @@ void VornTransferController::pendingTransferChecked(int a_nResult)
         else
             closeVornPrinter(true);
         return;
-    case Result::NotDeclared:
+    case Result::NotReceived:
         // Not received yet: a run whose lock is refused may still be sending.
         if (m_bSettlingUnsure) {
             if (!sendAnyway(unsureRecordText(recordFile(m_sSettling), UnsureRecord::NotReceived)))
@@ -385,7 +451,8 @@ void VornTransferController::pendingTransferChecked(int a_nResult)
         tell(notReceivedText());
         settleNextRecord();
         return;
-    case Result::Unknown:
+    case Result::Other:
+    case Result::NoAnswer:
         switch (choose(m_bSettlingUnsure ? unsureRecordText(recordFile(m_sSettling), UnsureRecord::NoAnswer)
                                          : cannotAskText(),
                        {tr("Réessayer"), tr("Quitter"), tr("Envoyer quand même")}, 0)) {
@@ -412,9 +479,16 @@ bool VornTransferController::mayBeSentHere()
     if (m_sFilesIdentity.isEmpty())
         return true;
     holdExistingPendingFolder();
-    // Cancelling keeps everything the user chose: Return may press it.
+    // Cancelling keeps everything the user chose: Return may press it. The
+    // keyboard goes back once the answer has put the window's focus where
+    // it goes (ENVOYER again, or the wait of the sending): a reader hears
+    // only where it lands.
     const auto goOn = [this](const QString& a_sText) {
-        return choose(a_sText, {tr("Annuler"), tr("Envoyer quand même")}, 0) == 1;
+        SendingQuestion oQuestion(a_sText, m_pWindow, [this] {
+            if (m_pEnlistmentScreen)
+                m_pEnlistmentScreen->takeBackSubmission();
+        });
+        return oQuestion.exec() == QDialog::Rejected;
     };
     // Sent from another window since this one looked.
     const VornPendingDeclaration::Sent oSent = VornPendingDeclaration::sentSince(m_oWindowHold, m_nSentRead);
@@ -423,6 +497,7 @@ bool VornTransferController::mayBeSentHere()
             return false;
         m_nSentRead = oSent.end;
     }
+    QStringList lToSettle;
     for (const QString& sBase : VornPendingDeclaration::recordsOf(m_nPendingFolder, m_sFilesIdentity)) {
         if (knowsRecord(sBase))
             continue;
@@ -433,11 +508,15 @@ bool VornTransferController::mayBeSentHere()
         VornPendingDeclaration::Finding oFinding =
             VornPendingDeclaration::read(m_nPendingFolder, sBase, VornPendingDeclaration::Take::Hold);
         const Found eFound = oFinding.found;
+        // A declaration whose run ended before its outcome was known (or
+        // whose lock is refused): the service is asked, as a new run asks.
+        if ((eFound == Found::Record || eFound == Found::Unsure) && !oFinding.claim) {
+            lToSettle << sBase;
+            continue;
+        }
         QString sText;
         if (eFound == Found::Held || (eFound == Found::Unsure && oFinding.claim))
             sText = beingSentElsewhereText();
-        else if ((eFound == Found::Record || eFound == Found::Unsure) && !oFinding.claim)
-            sText = sentFromAnotherWindowText();
         else if (eFound == Found::Record)
             VornPendingDeclaration::forget(m_nPendingFolder, sBase, oFinding.hold);
         if (sText.isEmpty())
@@ -446,7 +525,13 @@ bool VornTransferController::mayBeSentHere()
             return false;
         m_lToldRecords.insert(sBase);
     }
-    return true;
+    if (lToSettle.isEmpty())
+        return true;
+    // The road of a start, from the first of them; ENVOYER goes on at its end.
+    m_lToSettle = lToSettle;
+    m_bSendAfterSettling = true;
+    settleNextRecord();
+    return false;
 }
 
 } // namespace kestrane

@@ -63,7 +63,13 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
     m_pUi->saveLocalInfo->m_sText =
         tr("En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le "
            "fournir à vos destinataires par vos propres moyens.");
-    for (KSHoverLabel* pInfo : {m_pUi->infoCompress, m_pUi->saveLocalInfo}) {
+    // The icon beside the send mail box says what that box does: an icon
+    // that showed nothing was a help mark without help.
+    m_pUi->sendMailIfLocalInfo->m_sText =
+        tr("En cochant cette option, vos destinataires seront prévenus de ce partage par un e-mail du serveur "
+           "VornFiles. Le contenu ne leur est pas envoyé pour autant : vous devrez toujours le leur fournir par vos "
+           "propres moyens.");
+    for (KSHoverLabel* pInfo : {m_pUi->infoCompress, m_pUi->saveLocalInfo, m_pUi->sendMailIfLocalInfo}) {
         pInfo->m_poPopupParent = m_pUi->listContainer;
         pInfo->m_nHorizontal = 1;
         pInfo->m_nVertical = 0;
@@ -72,6 +78,9 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
         pInfo->m_nPopupWidth = int(KSUtilities::adjustSizeForCurrentDPI(320));
         KSTabStop::add(pInfo);
     }
+    // Its mark stands left of the others, after a shorter box: the bubble
+    // opens rightwards, whole within the panel.
+    m_pUi->sendMailIfLocalInfo->m_nHorizontal = 0;
 
     m_pUi->saveLocal->setChecked(m_oController.document().bSaveLocal);
     m_pUi->sendMailIfLocal->setVisible(m_oController.document().bSaveLocal);

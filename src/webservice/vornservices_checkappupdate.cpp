@@ -7,6 +7,9 @@
 
 #include "vornbuildsettings.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 namespace kestrane {
 
 VornServices_CheckAppUpdate::Offer VornServices_CheckAppUpdate::callService(VornAccount& a_oAccount,
@@ -34,11 +37,31 @@ bool VornServices_CheckAppUpdate::readOffer(const rapidjson::Value& a_oAnswer, Q
     if (!KSJsonAnswer::hasString(a_oAnswer, "updateVersion") || !KSJsonAnswer::hasString(a_oAnswer, "updateURL"))
         return false;
     a_sVersion = KSJsonAnswer::string(a_oAnswer, "updateVersion");
-    if (a_sVersion == QLatin1String(buildsettings::kApplicationVersion))
+    // The signed offer is not bound to this request: a replayed earlier one
+    // must not take the user back to a former build.
+    if (!isNewer(a_sVersion, QLatin1String(buildsettings::kApplicationVersion)))
         return false;
     a_sUrl = KSJsonAnswer::string(a_oAnswer, "updateURL");
     a_sText = KSJsonAnswer::string(a_oAnswer, "updateText");
     return true;
+}
+
+bool VornServices_CheckAppUpdate::isNewer(const QString& a_sVersion, const QString& a_sRunning)
+{
+    // Dotted decimal numbers, compared number by number (2.10 after 2.9); a
+    // missing number counts as 0 (2.3 is 2.3.0). Anything else is no version.
+    static const QRegularExpression oForm(QStringLiteral("\\A[0-9]{1,9}(\\.[0-9]{1,9})*\\z"));
+    if (!oForm.match(a_sVersion).hasMatch() || !oForm.match(a_sRunning).hasMatch())
+        return false;
+    const QStringList lOffered = a_sVersion.split(QLatin1Char('.'));
+    const QStringList lRunning = a_sRunning.split(QLatin1Char('.'));
+    for (int i = 0; i < qMax(lOffered.size(), lRunning.size()); ++i) {
+        const int nOffered = i < lOffered.size() ? lOffered.at(i).toInt() : 0;
+        const int nRunning = i < lRunning.size() ? lRunning.at(i).toInt() : 0;
+        if (nOffered != nRunning)
+            return nOffered > nRunning;
+    }
+    return false;
 }
 
 } // namespace kestrane

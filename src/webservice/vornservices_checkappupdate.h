@@ -23,13 +23,15 @@ public:
         QString sUrl;
         QString sText;
     };
-    // An offer only when another version with a download address is offered
+    // An offer only when a newer version with a download address is offered
     // in an answer signed with the service's key; a failure offers nothing
     // and is not reported.
     static Offer callService(VornAccount& a_oAccount, const QString& a_sServerUrl);
-    // Reads an offer from the answer: false unless it names a version other
+    // Reads an offer from the answer: false unless it names a version newer
     // than this one and a download address.
     static bool readOffer(const rapidjson::Value& a_oAnswer, QString& a_sVersion, QString& a_sUrl, QString& a_sText);
+    // Whether a_sVersion (dotted decimal numbers) comes after a_sRunning.
+    static bool isNewer(const QString& a_sVersion, const QString& a_sRunning);
 };
 
 } // namespace kestrane

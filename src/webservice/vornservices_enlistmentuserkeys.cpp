@@ -126,18 +126,22 @@ bool VornServices_EnlistmentUserKeys::sendBatch(VornAccount& a_oAccount, const Q
         VornServices_Base::runRequest(oRequest);
     }
 
-    if (oRequest.getResultCode() != 2) {
+    // The service's own signed answer is read by its own status, whatever
+    // HTTP status carried it; anything else under an HTTP error is what the
+    // transport says.
+    const bool bAnswered = oRequest.getResultCode() == 2;
+    if (!bAnswered && oRequest.errorBody().isEmpty()) {
         a_sError = oRequest.getErrorMessage();
         return false;
     }
-    const QString& sAnswer = oRequest.getAnswer();
+    const QString& sAnswer = bAnswered ? oRequest.getAnswer() : oRequest.errorBody();
     rapidjson::Document oAnswer;
     if (!KSJsonAnswer::parse(sAnswer, oAnswer)) {
-        a_sError = KSWebServiceUtilities::ERROR_JSON_FORMAT;
+        a_sError = bAnswered ? KSWebServiceUtilities::ERROR_JSON_FORMAT : oRequest.getErrorMessage();
         return false;
     }
     if (!KSWebServiceUtilities::checkSignature(oAnswer, sAnswer, a_oAccount.oServerKey)) {
-        a_sError = KSWebServiceUtilities::ERROR_INVALID_SIGNATURE;
+        a_sError = bAnswered ? KSWebServiceUtilities::ERROR_INVALID_SIGNATURE : oRequest.getErrorMessage();
         return false;
     }
     if (!KSJsonAnswer::hasInt(oAnswer, "status")) {

@@ -87,10 +87,10 @@ protected:
     }
 };
 
-// Once a save is done, the profile lists of this run offer it (the one of
-// the sign-in lacks it): the list is read again for the caller, which takes
-// it before the save is said to be done. A list that cannot be read leaves
-// the one in hand; the save is done all the same.
+// Once a save whose answer was lost is found held, the profile lists of this
+// run offer it (the one of the sign-in lacks it): the list is read again for
+// the caller, which takes it before the save is said to be done. A list that
+// cannot be read leaves the one in hand; the save is done all the same.
 void readProfileList(VornAccount& a_oAccount, VornServices_SaveProfile::Outcome& a_rOutcome)
 {
     ProfileListLookup oLookup(a_oAccount);
@@ -177,6 +177,24 @@ VornServices_SaveProfile::Outcome VornServices_SaveProfile::callService(VornAcco
             return oResult;
         }
         oCall.m_bSaved = true;
+    }
+    if (oCall.m_bSaved && !oCall.m_bAskWhatIsHeld) {
+        // The service signs the text of its answers, not the request each
+        // answers: an earlier "saved" could stand in for this one. The save
+        // counts once the service's own list holds the profile (replacing
+        // one, as sent); otherwise it is told as a lost answer is.
+        QString sError;
+        if (oCall.confirmSaved(oResult, sError) != Held::Yes) {
+            a_rUnsure.bUnsure = true;
+            a_rUnsure.sName = oCall.m_sProfileName;
+            a_rUnsure.mSent = oCall.m_mSent;
+            oResult = Outcome();
+            if (!closing())
+                report(a_fReport, lostAnswerReport(mayHaveSavedText(), sError));
+            return oResult;
+        }
+        oResult.eEnd = End::Saved;
+        return oResult;
     }
     if (oCall.m_bSaved) {
         readProfileList(a_oAccount, oResult);
@@ -270,6 +288,33 @@ VornServices_SaveProfile::Held VornServices_SaveProfile::heldAsSent(QString& a_r
     if (!oRead.isTaken())
         return notRead(oRead);
     return oHeld.m_bAsSent ? Held::Yes : Held::No;
+}
+
+VornServices_SaveProfile::Held VornServices_SaveProfile::confirmSaved(Outcome& a_rOutcome, QString& a_rsError)
+{
+    ProfileListLookup oLookup(m_rAccount);
+    const VornCallOutcome oListed = oLookup.call();
+    if (!oListed.isTaken()) {
+        a_rsError = oListed.text();
+        return Held::Unknown;
+    }
+    const int nId = oLookup.idOf(m_sProfileName);
+    if (!oLookup.m_bListed || nId < 0)
+        return Held::No;
+    if (m_bOverwrite) {
+        // A profile of that name was there before: only its options tell.
+        HeldProfile oHeld(m_rAccount, m_sProfileName, nId, m_mSent);
+        const VornCallOutcome oRead = oHeld.call();
+        if (!oRead.isTaken()) {
+            a_rsError = oRead.text();
+            return Held::Unknown;
+        }
+        if (!oHeld.m_bAsSent)
+            return Held::No;
+    }
+    a_rOutcome.bListed = true;
+    a_rOutcome.mProfiles = oLookup.m_mProfiles;
+    return Held::Yes;
 }
 
 int VornServices_SaveProfile::setPostParams(KSWebServiceUtilities& a_oRequest)

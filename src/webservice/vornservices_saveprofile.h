@@ -24,7 +24,10 @@ namespace kestrane {
 // service's words.
 // Before a save is said to be done, the user's list of profiles is read again
 // ("/printer/configuration") into the settings store, so that the profile
-// lists of this run offer it.
+// lists of this run offer it. The service signs its answers, not the
+// request each answers: a save said taken counts only once that list holds
+// the profile (and a replaced profile, read, holds what was sent); else it is
+// told as a save whose answer was lost.
 class VornServices_SaveProfile : public VornServices_Base
 {
 public:
@@ -86,6 +89,11 @@ private:
         Refused
     };
     Held heldAsSent(QString& a_rsError);
+    // After a save the service said taken: whether its list now holds the
+    // profile (replacing one, whether that one holds what was sent), the
+    // list then in a_rOutcome. a_rsError: the transport's text when it
+    // could not tell.
+    Held confirmSaved(Outcome& a_rOutcome, QString& a_rsError);
 
     QString m_sProfileName;
     bool m_bOverwrite;

@@ -299,6 +299,22 @@ void KSAnnouncer::announce(QWidget* a_pNear, const QString& a_sText, Urgency a_e
     announceFrom(a_pNear, a_sText, a_eUrgency, false);
 }
 
+void KSAnnouncer::announceWhileShown(QWidget* a_pNear, QWidget* a_pShown, const QString& a_sText)
+{
+    KSAccessibility::useFactory(announcementFactory);
+
+    if (!a_pNear || !a_pShown)
+        return;
+    const QString sText = KSAccessibility::plainText(a_sText);
+    if (sText.isEmpty() || !a_pNear->isVisible() || !a_pShown->isVisible())
+        return;
+    QPointer<QWidget> pShown(a_pShown);
+    QTimer::singleShot(0, a_pNear, [a_pNear, pShown, sText] {
+        if (pShown && pShown->isVisible() && a_pNear->isVisible())
+            say(a_pNear->window(), {a_pNear, pShown.data()}, sText, false);
+    });
+}
+
 void KSAnnouncer::announceInTurn(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency)
 {
     announceFrom(a_pNear, a_sText, a_eUrgency, true);

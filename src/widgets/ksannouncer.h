@@ -45,6 +45,13 @@ public:
     // dropped if a_pNear hides or goes first.
     static void announce(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency = Urgency::Polite);
 
+    // The same, politely, for a part of the screen that shows in a window of
+    // its own over a_pNear's (the list of suggestions that opens under a
+    // field): the text is dropped if a_pShown hides first (closed by a key
+    // that came with the one that opened it), and leaves the tree as it
+    // hides.
+    static void announceWhileShown(QWidget* a_pNear, QWidget* a_pShown, const QString& a_sText);
+
     // The same for texts that follow one another faster than a reader can
     // take them (the stages of a sending, then its outcome): each stays the
     // window's last text said in turn for a moment (turnInterval) before

@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QActionEvent>
 #include <QMenu>
+#include <QScreen>
 
 namespace kestrane {
 
@@ -56,8 +57,13 @@ public:
             QAccessibleWidget::doAction(a_sAction);
             return;
         }
-        // After the reader's call has returned: a menu runs a loop of its own.
-        button()->animateClick();
+        // The reader's call returns at once: a menu shown by the button's
+        // click would run a loop of its own, and the reader would wait for
+        // its answer until the menu closes.
+        if (button()->menu())
+            button()->popUpMenu();
+        else
+            button()->animateClick();
     }
 
 private:
@@ -83,6 +89,27 @@ void KSExpandButton::setExpanded(bool a_bExpanded)
     m_bExpanded = a_bExpanded;
     if (!menu())
         tellExpanded();
+}
+
+void KSExpandButton::popUpMenu()
+{
+    QMenu* pMenu = menu();
+    if (!pMenu || pMenu->isVisible() || !isEnabled())
+        return;
+    const QSize oSize = pMenu->sizeHint();
+    const QPoint oTop = mapToGlobal(QPoint(0, 0));
+    QPoint oAt(oTop.x(), oTop.y() + height());
+    if (const QScreen* pScreen = screen()) {
+        const QRect oRoom = pScreen->availableGeometry();
+        if (oAt.y() + oSize.height() > oRoom.bottom() && oTop.y() - oSize.height() >= oRoom.top())
+            oAt.setY(oTop.y() - oSize.height());
+    }
+    if (layoutDirection() == Qt::RightToLeft)
+        oAt.rx() += width() - oSize.width();
+    // A click on the button closes the menu, as for a menu its click opened,
+    // without opening it again.
+    pMenu->setNoReplayFor(this);
+    pMenu->popup(oAt);
 }
 
 void KSExpandButton::actionEvent(QActionEvent* a_pEvent)

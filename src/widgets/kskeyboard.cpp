@@ -20,6 +20,42 @@ bool usable(const QAbstractButton* a_pButton)
     return a_pButton && a_pButton->isVisible() && a_pButton->isEnabled();
 }
 
+// The question before changes are dropped. Its yes does what drops them
+// (a_fDrop) while the question still stands: the screen that comes in
+// place of the one that goes puts the window's focus where it goes before
+// the window can take the keyboard back. A window manager gives it back as
+// soon as the question hides, often before the asker reads the answer, and
+// the window would then say the control it had, of a screen that goes.
+class DropQuestion : public KSMessageBoxYN
+{
+public:
+    DropQuestion(QWidget* a_pParent, std::function<void()> a_fDrop)
+        : KSMessageBoxYN(KSKeyboard::tr("Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?"),
+                         KSKeyboard::tr("Quitter sans enregistrer"), KSKeyboard::tr("Continuer la saisie"), a_pParent)
+        , m_fDrop(std::move(a_fDrop))
+    {
+        // Yes drops the changes: not on an Escape or a Return struck once more.
+        setSafeAnswerNo();
+        // The keyboard goes where the answer sends it, straight: back to the
+        // control of the screen on no; on yes, where the screen that comes in
+        // place of this one puts it, never to a control of the screen that goes.
+        KSFocusReturn::returnAfterAnswer(this);
+    }
+
+    void done(int a_nResult) override
+    {
+        if (a_nResult == QDialog::Accepted && m_fDrop) {
+            const std::function<void()> fDrop = std::move(m_fDrop);
+            m_fDrop = nullptr;
+            fDrop();
+        }
+        KSMessageBoxYN::done(a_nResult);
+    }
+
+private:
+    std::function<void()> m_fDrop;
+};
+
 } // namespace
 
 KSKeyboard::KSKeyboard(QWidget* a_pScreen, QAbstractButton* a_pMain, QAbstractButton* a_pCancel)
@@ -61,19 +97,25 @@ void KSKeyboard::askBeforeEscape(std::function<bool()> a_fChanged)
 
 bool KSKeyboard::mayDropChanges()
 {
-    return !m_fChanged || !m_fChanged() || askToDropChanges(m_pScreen);
+    if (!m_fChanged || !m_fChanged())
+        return true;
+    // Asked over the window, not the screen: yes presses the cancel button
+    // while the question stands, and the screen it closes may go at once.
+    QPointer<KSKeyboard> pAlive(this);
+    DropQuestion oQuestion(m_pScreen->window(), [this, pAlive] {
+        if (!pAlive)
+            return;
+        if (QAbstractButton* pCancel = cancelTarget())
+            pCancel->click();
+    });
+    oQuestion.exec();
+    // Answered: the cancel button pressed already, or the changes kept.
+    return false;
 }
 
 bool KSKeyboard::askToDropChanges(QWidget* a_pScreen)
 {
-    KSMessageBoxYN oQuestion(tr("Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?"),
-                             tr("Quitter sans enregistrer"), tr("Continuer la saisie"), a_pScreen);
-    // Yes drops the changes: not on an Escape or a Return struck once more.
-    oQuestion.setSafeAnswerNo();
-    // The keyboard goes where the answer sends it, straight: back to the
-    // control of the screen on no; on yes, where the screen that comes in
-    // place of this one puts it, never to a control of the screen that goes.
-    KSFocusReturn::returnAfterAnswer(&oQuestion);
+    DropQuestion oQuestion(a_pScreen, nullptr);
     return oQuestion.exec() == QDialog::Accepted;
 }
 
@@ -133,10 +175,11 @@ bool KSKeyboard::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         return false;
     m_nTakenKey = nKey;
     if (nKey == Qt::Key_Escape) {
-        // The question runs an event loop: the screen may go meanwhile.
+        // The question runs an event loop: the screen may go meanwhile,
+        // closed by its answer.
         QPointer<KSKeyboard> pAlive(this);
-        const bool bDrop = mayDropChanges();
-        if (!pAlive || !bDrop)
+        const bool bNothingToDrop = mayDropChanges();
+        if (!pAlive || !bNothingToDrop)
             return true;
         pTarget = cancelTarget();
         if (!pTarget)

@@ -53,8 +53,9 @@ private:
     KSKeyboard(QWidget* a_pScreen, QAbstractButton* a_pMain, QAbstractButton* a_pCancel);
     QAbstractButton* returnTarget() const;
     QAbstractButton* cancelTarget() const;
-    // Whether Escape may press the cancel button: no change to drop, or the
-    // user said to drop it.
+    // Whether Escape may press the cancel button: no change to drop. With
+    // a change it asks, and its yes presses the cancel button itself, while
+    // the question stands; false then.
     bool mayDropChanges();
 
     QWidget* m_pScreen;

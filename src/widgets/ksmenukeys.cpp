@@ -13,7 +13,18 @@ namespace {
 class ActionMenuKeys : public QObject
 {
 public:
-    explicit ActionMenuKeys(QMenu* a_pMenu) : QObject(a_pMenu), m_pMenu(a_pMenu) { a_pMenu->installEventFilter(this); }
+    explicit ActionMenuKeys(QMenu* a_pMenu) : QObject(a_pMenu), m_pMenu(a_pMenu)
+    {
+        a_pMenu->installEventFilter(this);
+        // A click or a key closes the menu before its item acts; an item
+        // chosen otherwise (a reader's press on it, which only triggers it)
+        // closes it the same, before the item acts, so that the keyboard
+        // goes back where it was and no key meant for it lands in the menu.
+        QObject::connect(a_pMenu, &QMenu::triggered, this, [this] {
+            if (m_pMenu->isVisible())
+                m_pMenu->hide();
+        });
+    }
 
 protected:
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override
@@ -52,6 +63,15 @@ public:
         for (QAbstractButton* pChoice : qAsConst(m_lChoices)) {
             pChoice->setFocusPolicy(Qt::StrongFocus);
             pChoice->installEventFilter(this);
+        }
+        // A choice made otherwise than by the keys here (a click, the checked
+        // order clicked again, a reader's own action on it) closes the menu
+        // too, once its new state has been told and the choice has acted (its
+        // reaction to a reader's action comes right after the change, queued
+        // as this is): the keyboard goes back to the menu's button.
+        for (QAbstractButton* pChoice : qAsConst(m_lChoices)) {
+            QObject::connect(pChoice, &QAbstractButton::toggled, this, &PanelMenuKeys::close, Qt::QueuedConnection);
+            QObject::connect(pChoice, &QAbstractButton::clicked, this, &PanelMenuKeys::close, Qt::QueuedConnection);
         }
         // Set before the menu shows, the focus is given as it opens.
         QObject::connect(a_pMenu, &QMenu::aboutToShow, this, [this] {
@@ -95,6 +115,12 @@ protected:
     }
 
 private:
+    void close()
+    {
+        if (m_pMenu->isVisible())
+            m_pMenu->hide();
+    }
+
     static bool reachable(const QAbstractButton* a_pChoice)
     {
         return a_pChoice && !a_pChoice->isHidden() && a_pChoice->isEnabled();

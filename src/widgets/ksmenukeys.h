@@ -17,7 +17,9 @@ namespace kestrane {
 // as for any menu.
 //
 // - A menu of actions (the acknowledgement menu): Qt's own keys, the menu
-//   opening on its first item and Space choosing as Return does.
+//   opening on its first item and Space choosing as Return does. An item
+//   chosen however (a reader's press on it too, which Qt leaves the menu
+//   open for) closes the menu before it acts.
 // - A menu whose one item is a panel of buttons (the directory's sources
 //   and order): the buttons take the focus one by one, as a menu's items
 //   are reached; the menu opens on the one a_fFirst gives (the first shown
@@ -25,7 +27,9 @@ namespace kestrane {
 //   move between those shown and enabled, round the ends, and the key that
 //   chooses clicks the focused button, then closes the menu (the choice
 //   reloads what the menu stands over, which the menu would wait for,
-//   disabled).
+//   disabled). A choice made otherwise while the menu shows (a click, a
+//   reader's own action on it) closes it as well, once its new state has
+//   been told.
 class KSMenuKeys
 {
 public:

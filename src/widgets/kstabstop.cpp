@@ -188,7 +188,7 @@ namespace {
 class RadioGroup : public QObject
 {
 public:
-    explicit RadioGroup(QButtonGroup* a_pGroup) : QObject(a_pGroup), m_pGroup(a_pGroup)
+    RadioGroup(QButtonGroup* a_pGroup, bool a_bPlaces) : QObject(a_pGroup), m_pGroup(a_pGroup), m_bPlaces(a_bPlaces)
     {
         for (QAbstractButton* pButton : a_pGroup->buttons())
             pButton->installEventFilter(this);
@@ -267,6 +267,8 @@ private:
 
     void describePlaces()
     {
+        if (!m_bPlaces)
+            return;
         QList<QAbstractButton*> lShown;
         for (QAbstractButton* pButton : m_pGroup->buttons())
             if (!pButton->isHidden())
@@ -279,6 +281,7 @@ private:
     }
 
     QButtonGroup* m_pGroup;
+    const bool m_bPlaces;
 };
 
 // Whether the tooltip shown is the control's own.
@@ -360,10 +363,10 @@ void KSTabStop::closeOnEscape(QWidget* a_pControl, std::function<bool()> a_fShow
     new EscapeClosesHelp(a_pControl, std::move(a_fShown), std::move(a_fClose));
 }
 
-void KSTabStop::radioGroup(QButtonGroup* a_pGroup)
+void KSTabStop::radioGroup(QButtonGroup* a_pGroup, bool a_bPlaces)
 {
     if (a_pGroup)
-        new RadioGroup(a_pGroup);
+        new RadioGroup(a_pGroup, a_bPlaces);
 }
 
 bool KSTabStop::toggleToolTip(QWidget* a_pControl)

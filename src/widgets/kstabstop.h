@@ -45,8 +45,9 @@ public:
     // skipping the hidden and disabled ones, whatever the layout: Qt's own
     // arrows go by geometry and miss a button set on another row. A screen
     // reader hears each button's place among those shown ("2 sur 4") as its
-    // description, which the group's buttons leave to this.
-    static void radioGroup(QButtonGroup* a_pGroup);
+    // description, which the group's buttons leave to this; buttons that
+    // are described by their own text (a_bPlaces false) keep it.
+    static void radioGroup(QButtonGroup* a_pGroup, bool a_bPlaces = true);
     // Shows a_pControl's tooltip under it, or hides it where it shows: what
     // Space and Return do on a label whose text is its tooltip. False for a
     // control without a tooltip.

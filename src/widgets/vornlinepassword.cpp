@@ -1,5 +1,8 @@
 #include "vornlinepassword.h"
 
+#include "ksaccessibility.h"
+
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -37,6 +40,118 @@ bool hasControlCharacter(const QString& a_sText)
     return false;
 }
 
+// What a reader finds of the field: an editable password text, as Qt's own
+// object for a password field tells it (its value a star a character of the
+// mask, none of its characters), whose writes go to the buffer
+// (VornLinePassword::writeText), not to the line edit's text as Qt's object
+// would send them: the field then holds what was written and tells so.
+class PasswordFieldObject : public QAccessibleWidget,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface
+{
+public:
+    explicit PasswordFieldObject(VornLinePassword* a_poField) : QAccessibleWidget(a_poField, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType a_eType) override
+    {
+        if (a_eType == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (a_eType == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(a_eType);
+    }
+
+    QString text(QAccessible::Text a_eText) const override
+    {
+        if (a_eText == QAccessible::Value && field()->echoMode() != QLineEdit::NoEcho)
+            return QString(characterCount(), QLatin1Char('*'));
+        QString sText = QAccessibleWidget::text(a_eText);
+        if (sText.isEmpty() && a_eText == QAccessible::Description)
+            sText = field()->placeholderText();
+        return sText;
+    }
+
+    void setText(QAccessible::Text a_eText, const QString& a_sText) override
+    {
+        if (a_eText == QAccessible::Value)
+            field()->writeText(0, characterCount(), a_sText);
+        else
+            QAccessibleWidget::setText(a_eText, a_sText);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State oState = QAccessibleWidget::state();
+        oState.readOnly = field()->isReadOnly();
+        oState.editable = !oState.readOnly;
+        oState.passwordEdit = true;
+        oState.selectableText = true;
+        return oState;
+    }
+
+    // The text: the mask's length and places, never a character.
+    void selection(int a_nIndex, int* a_pnStart, int* a_pnEnd) const override
+    {
+        *a_pnStart = *a_pnEnd = 0;
+        if (a_nIndex == 0 && field()->hasSelectedText()) {
+            *a_pnStart = field()->selectionStart();
+            *a_pnEnd = *a_pnStart + field()->selectedText().size();
+        }
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int a_nStart, int a_nEnd) override { setSelection(0, a_nStart, a_nEnd); }
+    void removeSelection(int a_nIndex) override
+    {
+        if (a_nIndex == 0)
+            field()->deselect();
+    }
+    void setSelection(int a_nIndex, int a_nStart, int a_nEnd) override
+    {
+        if (a_nIndex == 0)
+            field()->setSelection(a_nStart, a_nEnd - a_nStart);
+    }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int a_nPosition) override { field()->setCursorPosition(a_nPosition); }
+    QString text(int, int) const override { return QString(); }
+    QString textBeforeOffset(int, QAccessible::TextBoundaryType, int* a_pnStart, int* a_pnEnd) const override
+    {
+        *a_pnStart = *a_pnEnd = -1;
+        return QString();
+    }
+    QString textAfterOffset(int, QAccessible::TextBoundaryType, int* a_pnStart, int* a_pnEnd) const override
+    {
+        *a_pnStart = *a_pnEnd = -1;
+        return QString();
+    }
+    QString textAtOffset(int, QAccessible::TextBoundaryType, int* a_pnStart, int* a_pnEnd) const override
+    {
+        *a_pnStart = *a_pnEnd = -1;
+        return QString();
+    }
+    int characterCount() const override { return field()->text().size(); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint& a_oPoint) const override
+    {
+        return field()->cursorPositionAt(field()->mapFromGlobal(a_oPoint));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int a_nOffset, int* a_pnStart, int* a_pnEnd) const override
+    {
+        *a_pnStart = *a_pnEnd = a_nOffset;
+        return QString();
+    }
+
+    void deleteText(int a_nStart, int a_nEnd) override { field()->writeText(a_nStart, a_nEnd, QString()); }
+    void insertText(int a_nOffset, const QString& a_sText) override { field()->writeText(a_nOffset, a_nOffset, a_sText); }
+    void replaceText(int a_nStart, int a_nEnd, const QString& a_sText) override
+    {
+        field()->writeText(a_nStart, a_nEnd, a_sText);
+    }
+
+private:
+    VornLinePassword* field() const { return static_cast<VornLinePassword*>(widget()); }
+};
+
 } // namespace
 
 VornLinePassword::VornLinePassword(QWidget* a_poParent)
@@ -49,6 +164,7 @@ VornLinePassword::VornLinePassword(QWidget* a_poParent)
     setAcceptDrops(false);
     setInputMethodHints(inputMethodHints() | Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText
                         | Qt::ImhNoAutoUppercase);
+    KSAccessibility::useObjectFor<VornLinePassword, PasswordFieldObject>();
 }
 
 VornLinePassword::~VornLinePassword()
@@ -87,6 +203,33 @@ void VornLinePassword::reset()
 {
     clear();
     wipe();
+}
+
+bool VornLinePassword::writeText(int a_nStart, int a_nEnd, const QString& a_sText)
+{
+    if (!isEnabled() || isReadOnly())
+        return false;
+    const int nMask = text().size();
+    const int nEnd = qBound(0, a_nEnd, nMask);
+    const int nStart = qBound(0, a_nStart, nEnd);
+    if (nEnd != nMask)
+        return false;
+    // The whole mask empties the buffer, whatever its bytes; its end goes
+    // a byte a character, as Backspace takes it.
+    const quint32 nKept = nStart == 0 ? 0 : m_nLength - qMin(m_nLength, quint32(nEnd - nStart));
+    QByteArray oBytes = a_sText.toUtf8();
+    if (nKept + quint32(oBytes.size()) > quint32(MAX_LENGTH)) {
+        wipeBytes(oBytes);
+        return false;
+    }
+    secureZero(m_pcBuffer + nKept, BUFFER_SIZE - nKept);
+    if (!oBytes.isEmpty())
+        memcpy(m_pcBuffer + nKept, oBytes.constData(), size_t(oBytes.size()));
+    m_nLength = nKept + quint32(oBytes.size());
+    wipeBytes(oBytes);
+    // One change of the mask, told once.
+    setText(QString(int(m_nLength), QLatin1Char('0')));
+    return true;
 }
 
 void VornLinePassword::wipe()

@@ -8,7 +8,10 @@ namespace kestrane {
 // edit's text: it is collected as UTF-8 bytes in a buffer owned by the widget
 // (zero-terminated, at most MAX_LENGTH content bytes), and the line edit only
 // shows a mask of "0" characters. The buffer is wiped by reset() and when the
-// widget is destroyed.
+// widget is destroyed. A text written through the accessibility interface
+// (dictation, braille input, a reader's "set text") goes to the same buffer,
+// through the field's own accessible object, never through the line edit's
+// text (writeText).
 class VornLinePassword : public QLineEdit
 {
     Q_OBJECT
@@ -29,6 +32,15 @@ public:
     void setPwd(const char* a_pcPassword);
     // Empties the field and overwrites the whole buffer.
     void reset();
+
+    // A text written in place of the mask's characters a_nStart to a_nEnd
+    // by an assistive tool: the whole mask, or its end (the keys too only
+    // ever add or take away at the end). Its UTF-8 bytes go to the buffer
+    // as pasted ones do, a "0" a byte, and the mask's characters taken away
+    // go as that many Backspaces. False, with nothing changed, for an edit
+    // inside the mask, a text that does not fit whole, or a field that takes
+    // no input now (disabled or read-only).
+    bool writeText(int a_nStart, int a_nEnd, const QString& a_sText);
 
 protected:
     bool event(QEvent* a_poEvent) override;

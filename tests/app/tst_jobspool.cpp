@@ -7,6 +7,7 @@
 #include "app/vornprintjoblaunch.h"
 #include "core/vornjoblock.h"
 #include "core/vornpendingdeclaration.h"
+#include "core/vornrunmark.h"
 #include "core/vornspoolfolder.h"
 #include "core/vornstartup.h"
 #include "core/vorntranslations.h"
@@ -86,10 +87,12 @@ QByteArray pidBytes(qint64 a_nPid)
 }
 
 // A lock as the program writes it: the process id, then when that process
-// started (both 8 little-endian bytes).
+// started (both 8 little-endian bytes), then the run's mark (a process of
+// this computer).
 QByteArray lockBytes(qint64 a_nPid)
 {
-    return pidBytes(a_nPid) + pidBytes(vorntest::startTimeOf(a_nPid));
+    const qint64 nStarted = vorntest::startTimeOf(a_nPid);
+    return pidBytes(a_nPid) + pidBytes(nStarted) + VornRunMark::ofProcess(a_nPid, nStarted).toText();
 }
 
 QByteArray ownLock()

@@ -19,6 +19,8 @@ vorntest::LockMode modeOfTheEnvironment()
         return vorntest::LockMode::Nfs;
     if (pMode && std::strcmp(pMode, "nolock") == 0)
         return vorntest::LockMode::NoLockManager;
+    if (pMode && std::strcmp(pMode, "unshared") == 0)
+        return vorntest::LockMode::Unshared;
     return vorntest::LockMode::Local;
 }
 
@@ -62,6 +64,12 @@ int control(const char* a_pName, int a_nFd, int a_nCommand, void* a_pArgument)
         errno = nRefusal;
         return -1;
     }
+    if (mode() == vorntest::LockMode::Unshared && isLockCommand(a_nCommand)) {
+        // Taken, whoever holds the file; a look finds it free.
+        if (a_nCommand == F_GETLK || a_nCommand == F_OFD_GETLK)
+            static_cast<struct flock*>(a_pArgument)->l_type = F_UNLCK;
+        return 0;
+    }
     static const Control fControl = library("fcntl");
     static const Control fControl64 = library("fcntl64");
     const Control fCall = std::strcmp(a_pName, "fcntl64") == 0 && fControl64 ? fControl64 : fControl;
@@ -89,6 +97,8 @@ const char* lockModeEnvironment(LockMode a_eMode)
         return "VORN_TEST_LOCKS=nfs";
     case LockMode::NoLockManager:
         return "VORN_TEST_LOCKS=nolock";
+    case LockMode::Unshared:
+        return "VORN_TEST_LOCKS=unshared";
     case LockMode::Local:
         break;
     }
@@ -126,6 +136,8 @@ extern "C" int flock(int a_nFd, int a_nOperation)
         errno = ENOLCK;
         return -1;
     }
+    if (eMode == vorntest::LockMode::Unshared)
+        return 0;
     if (eMode == vorntest::LockMode::Nfs && (a_nOperation & (LOCK_EX | LOCK_SH))) {
         // The whole-file lock that stands for it: a write lock needs the
         // descriptor open for writing, a read lock open for reading.

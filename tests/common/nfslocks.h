@@ -14,14 +14,18 @@
 // pass every call on to the C library, once made to fail as the chosen mode
 // says.
 //
-// A child process started with VORN_TEST_LOCKS=nfs or =nolock in its
-// environment starts in that mode (lockModeEnvironment).
+// A child process started with VORN_TEST_LOCKS=nfs, =nolock or =unshared in
+// its environment starts in that mode (lockModeEnvironment).
 namespace vorntest {
 
 enum class LockMode {
     Local,         // as the local file system takes them
     Nfs,           // flock refused on a descriptor without the access its lock needs
     NoLockManager, // flock and every lock of fcntl refused with ENOLCK
+    // A home shared by two computers whose locks hold only on the computer
+    // that takes them, as each sees the other's: every lock succeeds and
+    // excludes nothing (a look with F_GETLK finds none).
+    Unshared,
 };
 
 void setLockMode(LockMode a_eMode);

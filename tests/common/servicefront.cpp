@@ -157,6 +157,20 @@ bool ServiceFront::restatusAnswers(const QString& a_sPath, int a_nStatus, int a_
         .toBool();
 }
 
+bool ServiceFront::cutRequests(const QString& a_sPath, int a_nTimes)
+{
+    return control(QStringLiteral("rule"), {{"path", a_sPath}, {"mode", "cut"}, {"times", a_nTimes}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
+bool ServiceFront::replayAnswers(const QString& a_sPath, const QString& a_sFrom, int a_nTimes)
+{
+    return control(QStringLiteral("rule"), {{"path", a_sPath}, {"mode", "replay"}, {"from", a_sFrom}, {"times", a_nTimes}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
 QString ServiceFront::refusedText()
 {
     return QString::fromUtf8("Déclaration refusée.");
@@ -204,7 +218,7 @@ bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString&
         bTaken = restatusAnswers(a_sDeclaration, a_sFault.mid(6).toInt());
     const bool bRefused = a_sFault.startsWith(QLatin1String("refused"));
     // The check, were it asked, could not answer at once.
-    if (a_sFault.endsWith(QLatin1String("unasked")) || bRefused)
+    if (a_sFault.endsWith(QLatin1String("unasked")))
         a_oService.control("fail", {{"path", "/v1/printer/documentsecurity"},
                                     {"status", 500},
                                     {"times", 1},

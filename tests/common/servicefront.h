@@ -15,8 +15,10 @@ class LocalService;
 // makes it lose the answer once the service has acted ("drop"), hold it
 // unanswered ("hold", until the test releases it or the hold ends), answer
 // in its place ("replace": a gateway's or a captive portal's page), pass
-// it on changed so that its signature fails ("tamper"), or pass it on whole
-// under another HTTP status ("restatus": a rate limiter, a firewall).
+// it on changed so that its signature fails ("tamper"), pass it on whole
+// under another HTTP status ("restatus": a rate limiter, a firewall), close
+// the request before the service ("cut"), or answer it with an earlier
+// answer of the service's ("replay").
 class ServiceFront
 {
 public:
@@ -50,6 +52,15 @@ public:
     bool tamperAnswers(const QString& a_sPath, int a_nTimes = 1);
     // The service's own answer, whole, under HTTP a_nStatus.
     bool restatusAnswers(const QString& a_sPath, int a_nStatus, int a_nTimes = 1);
+    // The next a_nTimes requests of a_sPath go no further than the front
+    // (the service never sees them) and are closed unanswered, as by a
+    // proxy that closes.
+    bool cutRequests(const QString& a_sPath, int a_nTimes = 1);
+    // The next a_nTimes requests of a_sPath go no further than the front and
+    // get the latest answer it passed back to a path that starts with
+    // a_sFrom: the service's signed words, replayed (false when none passed
+    // yet).
+    bool replayAnswers(const QString& a_sPath, const QString& a_sFrom, int a_nTimes = 1);
     bool clearRules();
     // What becomes of an update's declaration (a_sDeclaration), for the
     // tables of its faults: "lost…" its answer dropped once the service acted
@@ -58,8 +69,9 @@ public:
     // "under 409" the service takes it and its signed answer comes back
     // under that HTTP status, "not taken" the service holds the request
     // without acting, "refused" the service refuses it in its own signed
-    // words (refusedText()) with HTTP 403 ("refused 429": that status), and
-    // the check fails once; "…, check under 429": the check's answer is the
+    // words (refusedText()) with HTTP 403 ("refused 429": that status), which
+    // is not checked (the count of checks tells); "…, check under 429": the
+    // check's answer is the
     // service's own under that HTTP status (every answer of that call, the
     // reads of a MANAGE update included); "…, stale check": the check's
     // answer is the service's signed answer about another document, whose

@@ -5,6 +5,7 @@
 // found held by every other, on NFS too, and goes only with the file that
 // run holds; where no lock can be taken, who holds it cannot be told.
 #include "core/vornpendingdeclaration.h"
+#include "core/vornrunmark.h"
 
 #include "common/nfslocks.h"
 #include "common/testsupport.h"
@@ -16,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kestrane;
@@ -56,20 +58,28 @@ private slots:
     void written_data()
     {
         QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("readKey");
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("with the account") << QStringLiteral("sender@vornfiles.test")
+        QTest::newRow("with the account") << QStringLiteral("sender@vornfiles.test") << QString()
                                           << QByteArray(kName.toLatin1() + "\nQUJDRA==\nsender@vornfiles.test\n");
-        QTest::newRow("accented account") << QString::fromUtf8("élodie@exemple.test")
+        QTest::newRow("accented account") << QString::fromUtf8("élodie@exemple.test") << QString()
                                           << QByteArray(kName.toLatin1() + "\nQUJDRA==\n" + "élodie@exemple.test\n");
-        QTest::newRow("without one, the earlier form") << QString() << QByteArray(kName.toLatin1() + "\nQUJDRA==\n");
+        QTest::newRow("without one, the earlier form")
+            << QString() << QString() << QByteArray(kName.toLatin1() + "\nQUJDRA==\n");
+        // A new version: what the run read of the document before.
+        QTest::newRow("with what was read before")
+            << QStringLiteral("sender@vornfiles.test") << QStringLiteral("UFJFVg==")
+            << QByteArray(kName.toLatin1() + "\nQUJDRA==\nsender@vornfiles.test\nUFJFVg==\n");
     }
 
     void written()
     {
         QFETCH(QString, account);
+        QFETCH(QString, readKey);
         QFETCH(QByteArray, file);
-        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", "older0123456789", "S0VZ", "other@vornfiles.test"));
-        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, account));
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", "older0123456789", "S0VZ", "other@vornfiles.test",
+                                              nullptr, "T0xE"));
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, account, nullptr, readKey));
         QCOMPARE(vorntest::readFile(path()), file);
         struct stat oInfo;
         QCOMPARE(::lstat(QFile::encodeName(path()).constData(), &oInfo), 0);
@@ -80,20 +90,26 @@ private slots:
         QCOMPARE(oFinding.contentName, kName);
         QCOMPARE(oFinding.ownerKey, kKey);
         QCOMPARE(oFinding.account, account);
+        QCOMPARE(oFinding.readKey, readKey);
     }
 
     void notWritten_data()
     {
         QTest::addColumn<QString>("account");
-        QTest::newRow("two lines") << QStringLiteral("a@b.test\nc@d.test");
-        QTest::newRow("a control character") << QStringLiteral("a@b.test\x1b[2J");
-        QTest::newRow("too long") << QString(600, QLatin1Char('a'));
+        QTest::addColumn<QString>("readKey");
+        QTest::newRow("two lines") << QStringLiteral("a@b.test\nc@d.test") << QString();
+        QTest::newRow("a control character") << QStringLiteral("a@b.test\x1b[2J") << QString();
+        QTest::newRow("too long") << QString(600, QLatin1Char('a')) << QString();
+        // What was read goes only with the account that read it.
+        QTest::newRow("what was read, without an account") << QString() << QStringLiteral("UFJFVg==");
+        QTest::newRow("what was read, not a key") << QStringLiteral("a@b.test") << QStringLiteral("UFJF\nVg==");
     }
 
     void notWritten()
     {
         QFETCH(QString, account);
-        QVERIFY(!VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, account));
+        QFETCH(QString, readKey);
+        QVERIFY(!VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, account, nullptr, readKey));
         QVERIFY(!QFile::exists(path()));
     }
 
@@ -108,14 +124,16 @@ private slots:
         QTest::newRow("one line") << "file" << QByteArray(kName.toLatin1() + "\n") << Found::Damaged;
         QTest::newRow("last line unended")
             << "file" << QByteArray(kName.toLatin1() + "\nQUJDRA==\nsender@vornfiles.test") << Found::Damaged;
-        QTest::newRow("a fourth line") << "file" << QByteArray(kName.toLatin1() + "\nQUJDRA==\na@b.test\nmore\n")
-                                       << Found::Damaged;
+        QTest::newRow("a fourth line, not a key")
+            << "file" << QByteArray(kName.toLatin1() + "\nQUJDRA==\na@b.test\nmore!\n") << Found::Damaged;
+        QTest::newRow("a fifth line")
+            << "file" << QByteArray(kName.toLatin1() + "\nQUJDRA==\na@b.test\nUFJFVg==\nmore\n") << Found::Damaged;
         QTest::newRow("account not UTF-8") << "file" << QByteArray(kName.toLatin1() + "\nQUJDRA==\n\xff\xfe@b.test\n")
                                            << Found::Damaged;
         QTest::newRow("empty account line") << "file" << QByteArray(kName.toLatin1() + "\nQUJDRA==\n\n")
                                             << Found::Damaged;
         QTest::newRow("too long") << "file"
-                                  << QByteArray(kName.toLatin1() + "\n" + QByteArray(5000, 'A') + "\nsender@vornfiles.test\n")
+                                  << QByteArray(kName.toLatin1() + "\n" + QByteArray(9000, 'A') + "\nsender@vornfiles.test\n")
                                   << Found::Damaged;
         QTest::newRow("a FIFO") << "fifo" << QByteArray() << Found::NotAFile;
         QTest::newRow("a folder") << "folder" << QByteArray() << Found::NotAFile;
@@ -275,12 +293,13 @@ private slots:
         QVERIFY(!VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).claim);
     }
 
-    // Each window of the same files keeps a file of its own: a sending taken
-    // from one is told (when) to every other, which reads it once, and not
-    // to itself; what it had read before is not told again; so too where
-    // the file system refuses every lock. A window whose run ended without
-    // removing its file is let go by the next window that opens (where no
-    // lock tells whether a run still has it, it stays).
+    // Each window of the same files keeps a file of its own, which names its
+    // run: a sending taken from one is told (when) to every other, which
+    // reads it once, and not to itself; what it had read before is not told
+    // again; so too where the file system refuses every lock. A window whose
+    // run ended without removing its file is let go by the next window that
+    // opens, where no lock tells as well: its file names a run that ended. A
+    // file free of any lock whose run lives stays.
     void windowsToldOfASending_data()
     {
         QTest::addColumn<vorntest::LockMode>("mode");
@@ -320,16 +339,28 @@ private slots:
         QCOMPARE(VornPendingDeclaration::sentSince(oSecond, oSent.end).when, qint64(0));
         VornPendingDeclaration::tellWindows(m_nFolder, sFiles, sFirst, 1767229200);
         QCOMPARE(VornPendingDeclaration::sentSince(oSecond, oSent.end).when, qint64(1767229200));
-        QCOMPARE(vorntest::readFile(m_oFolder.filePath(sSecond + ".open")), QByteArray("1767225600\n1767229200\n"));
+        QCOMPARE(vorntest::readFile(m_oFolder.filePath(sSecond + ".open")),
+                 VornRunMark::own().toText() + "1767225600\n1767229200\n");
 
-        // The first's run ends without a word: its file goes with the next
-        // window; the second leaves, its file with it.
+        // The first lets its file go while its run lives: the file stays.
         oFirst.release();
         VornHold oThird;
         QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, VornPendingDeclaration::runBaseOf(sFiles),
                                                     oThird),
                  eTaken);
-        QCOMPARE(QFile::exists(m_oFolder.filePath(sFirst + ".open")), mode != vorntest::LockMode::Local);
+        QVERIFY(QFile::exists(m_oFolder.filePath(sFirst + ".open")));
+        // Its run ends without a word: its file goes with the next window;
+        // the second leaves, its file with it.
+        const pid_t nEnded = ::fork();
+        if (nEnded == 0)
+            ::_exit(0);
+        ::waitpid(nEnded, nullptr, 0);
+        QVERIFY(vorntest::writeFile(m_oFolder.filePath(sFirst + ".open"), VornRunMark::ofProcess(nEnded, -1).toText()));
+        VornHold oFourth;
+        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, VornPendingDeclaration::runBaseOf(sFiles),
+                                                    oFourth),
+                 eTaken);
+        QVERIFY(!QFile::exists(m_oFolder.filePath(sFirst + ".open")));
         QVERIFY(QFile::exists(m_oFolder.filePath(sSecond + ".open")));
         VornPendingDeclaration::leaveWindow(m_nFolder, sSecond, oSecond);
         QVERIFY(!oSecond.holds());

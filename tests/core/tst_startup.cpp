@@ -1,3 +1,4 @@
+#include "core/vornrunmark.h"
 #include "core/vornstartup.h"
 
 #include "common/testsupport.h"
@@ -133,9 +134,9 @@ private slots:
         if (claimed.isEmpty())
             return;
         // The lock holds this process's id, then when the process started,
-        // as 8 little-endian bytes each.
+        // as 8 little-endian bytes each, then this run's mark.
         const QByteArray oLock = vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), claimed));
-        QCOMPARE(oLock.size(), 16);
+        QCOMPARE(oLock.mid(16), VornRunMark::own().toText());
         QCOMPARE(qFromLittleEndian<qint64>(oLock.constData()), QCoreApplication::applicationPid());
         QCOMPARE(qFromLittleEndian<qint64>(oLock.constData() + 8),
                  vorntest::startTimeOf(QCoreApplication::applicationPid()));

@@ -4,7 +4,8 @@
 // option records, dropped, deleted; and a table of profile answers whose
 // members have the wrong JSON kind, numbers out of range or roots that are no
 // object, each falling back to the current values; a save whose answer was
-// lost, recognised when saved again.
+// lost, recognised when saved again; a save answered with another request's
+// signed answer, not taken for saved.
 #include "app/vornprinterwindow.h"
 #include "core/vornprinterconfiguration.h"
 #include "core/vorntasks.h"
@@ -444,6 +445,48 @@ private slots:
         QCOMPARE(oParams.value("canprint").toString(), QString("true"));
         QCOMPARE(QJsonDocument::fromJson(oParams.value("printtext").toString().toUtf8()).object().value("Align"),
                  QJsonValue(2));
+    }
+
+    // The sign-in's signed answer ({"status":0}), given in place of a save's
+    // by a party that reads the exchanges: the service never got the save.
+    // It is not said saved: the service's list does not hold the profile,
+    // and the user reads what a lost answer says. Saved again, it is.
+    void saveAnsweredWithAnotherRequestsAnswer()
+    {
+        VornPrinterController& c = controller();
+        const QString sName = QString::fromUtf8("Rejoué");
+        const QString sMayHave = QString::fromUtf8(
+            "Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel "
+            "enregistrement du même profil vérifie d'abord s'il l'a été.");
+        setCurrentOptions(true);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        // Signed in again through the front, whose log keeps the answers.
+        QString sError;
+        QCOMPARE(VornServices_UserIdentity::callService(c.account(), oFront.baseUrl(), {}, kPassword, true, sError,
+                                                        QString()),
+                 0);
+        QVERIFY(c.authenticate(kPassword).isTaken());
+        QVERIFY(oFront.replayAnswers("/v1/printer/saveprofile", "/v1/account/vornpass/authenticate/"));
+
+        VornSaveProfile oDialog(c, nullptr);
+        QSignalSpy oError(&oDialog, &VornSaveProfile::showBandError);
+        QSignalSpy oSuccess(&oDialog, &VornSaveProfile::showBandSuccess);
+        typeAndSave(oDialog, sName, false);
+        QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 15000);
+        QCOMPARE(oError.at(0).at(0).toString(), sMayHave);
+        QCOMPARE(oSuccess.count(), 0);
+        QVERIFY(oDialog.isVisible());
+        QVERIFY(!storedProfiles().contains(sName));
+
+        QTest::mouseClick(oDialog.findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!oDialog.isVisible(), 15000);
+        QCOMPARE(oDialog.result(), int(QDialog::Accepted));
+        QCOMPARE(oSuccess.count(), 1);
+        QVERIFY(storedProfiles().contains(sName));
+        // Two saves, the first answered by the front alone.
+        QCOMPARE(oFront.forwarded("/v1/printer/saveprofile"), 2);
+        QCOMPARE(oFront.taken("/v1/printer/saveprofile", "replay"), 1);
     }
 
     // The service's own signed answer to a save, whatever HTTP status a

@@ -7,7 +7,9 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTranslator>
+#include <QWindow>
 
 using namespace kestrane;
 using vorntest::click;
@@ -227,6 +229,64 @@ private slots:
         d.choose("filigranePredefinedText", 4);
         d.press("validateBtn");
         QCOMPARE(d.record().Text, QString("DUPLICATA"));
+    }
+
+    // A text written through the accessibility interface (dictation,
+    // braille input, a reader's "set text") is followed as a typed one: the
+    // preview on the screen shows it (what the window holds, not a drawing
+    // made for the test), the presets step aside, the reset button shows and
+    // ENREGISTRER saves it; erased the same way, the preset is back on the
+    // screen and usable.
+    void writtenTextIsFollowed_data()
+    {
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("written whole") << false;
+        QTest::newRow("inserted in pieces") << true;
+    }
+
+    void writtenTextIsFollowed()
+    {
+        QFETCH(bool, inPieces);
+        WatermarkDriver d;
+        d.defaults() = vorntest::serviceRecord();
+        d.record() = d.defaults();
+        d.open();
+        auto* pText = d.get<QLineEdit>("filigraneText");
+        auto* pPredefined = d.get<QComboBox>("filigranePredefinedText");
+        QWidget* pPreview = d.get<QWidget>("filigranePreview");
+        QVERIFY(QTest::qWaitForWindowExposed(pPreview->window()));
+        const auto onScreen = [pPreview] {
+            QWindow* pWindow = pPreview->window()->windowHandle();
+            const QRect oArea(pPreview->mapTo(pPreview->window(), QPoint(0, 0)), pPreview->size());
+            return pWindow->screen()->grabWindow(pWindow->winId(), oArea.x(), oArea.y(), oArea.width(), oArea.height())
+                .toImage();
+        };
+        QVERIFY(vorntest::handlePostedEvents());
+        const QImage oPreset = onScreen();
+        QVERIFY(!oPreset.isNull());
+        QVERIFY(pText->text().isEmpty() && pPredefined->isEnabled() && !d.resetShown());
+
+        const QString sWritten = QStringLiteral("BROUILLON INTERNE");
+        QAccessibleInterface* pField = QAccessible::queryAccessibleInterface(pText);
+        QVERIFY(pField && pField->textInterface() && pField->editableTextInterface());
+        if (inPieces) {
+            pField->editableTextInterface()->insertText(0, sWritten.left(9));
+            pField->editableTextInterface()->insertText(9, sWritten.mid(9));
+        } else {
+            pField->setText(QAccessible::Value, sWritten);
+        }
+        QCOMPARE(pText->text(), sWritten);
+        QVERIFY(!pPredefined->isEnabled());
+        QVERIFY(d.resetShown());
+        QTRY_VERIFY(onScreen() != oPreset);
+
+        pField->editableTextInterface()->deleteText(0, sWritten.size());
+        QVERIFY(pPredefined->isEnabled());
+        QTRY_VERIFY(onScreen() == oPreset);
+
+        pField->setText(QAccessible::Value, sWritten);
+        d.press("validateBtn");
+        QCOMPARE(d.record().Text, sWritten);
     }
 
     // The presets are the program's own words: the user's language writes

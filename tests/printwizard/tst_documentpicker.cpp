@@ -14,6 +14,7 @@
 #include "recipients/vornprinterenlistment.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 
 #include "common/accessibleevents.h"
 #include "common/controllerprobe.h"
@@ -349,6 +350,75 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(pStep, "documentTitle"));
         QCOMPARE(oEvents.focusedSinceLastLook(), QStringList{"documentTitle"});
         QCOMPARE(helpName(), helpAfter);
+    }
+
+    // The list opens filtered by the job's title: the screen says so beside
+    // the filter, with how many documents it leaves, and a reader hears it
+    // as the list arrives and as the user's typing changes it (none left
+    // included); an empty filter says nothing.
+    void filteredListIsSaid_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("some");
+        QTest::addColumn<QString>("none");
+        QTest::newRow("French") << ""
+                                << QString::fromUtf8("Liste filtrée sur « %1 » : 2 document(s) sur 3. Effacez le "
+                                                     "filtre pour voir toute la liste.")
+                                << QString::fromUtf8("Liste filtrée sur « %1 » : aucun document sur 3. Effacez le "
+                                                     "filtre pour voir toute la liste.");
+        QTest::newRow("English") << "en"
+                                 << QString::fromUtf8("List filtered on “%1”: 2 document(s) of 3. Clear the filter "
+                                                      "to see the whole list.")
+                                 << QString::fromUtf8("List filtered on “%1”: no document of 3. Clear the filter to "
+                                                      "see the whole list.");
+        QTest::newRow("Spanish") << "es"
+                                 << QString::fromUtf8("Lista filtrada por «%1»: 2 documento(s) de 3. Borre el filtro "
+                                                      "para ver la lista completa.")
+                                 << QString::fromUtf8("Lista filtrada por «%1»: ningún documento de 3. Borre el "
+                                                      "filtro para ver la lista completa.");
+    }
+
+    void filteredListIsSaid()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, some);
+        QFETCH(QString, none);
+        QTranslator oTranslator;
+        QVERIFY(installProgramTranslation(oTranslator, language));
+        const auto removeTranslator = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        PrintJob oJob; // titled "Rapport annuel": the contract is filtered out
+        auto pController = atActiveDocumentStep(oJob, kOwner);
+        QVERIFY(pController);
+        AccessibleEvents oEvents;
+        QTableWidget* pTable = openPicker(*pController);
+        QVERIFY(pTable);
+        QWidget* pPicker = screen(*pController);
+        auto* pFilter = child<QLineEdit>(pPicker, "filter");
+        auto* pState = child<QLabel>(pPicker, "filterState");
+        QTRY_VERIFY_WITH_TIMEOUT(pTable->isEnabled(), 20000);
+        const QString sSome = some.arg(KSOutsideText::isolated("Rapport annuel"));
+        QVERIFY(pState->isVisible());
+        QCOMPARE(pState->text(), sSome);
+        QTRY_VERIFY(oEvents.announcementsHeard().contains(sSome));
+        QCOMPARE(QAccessible::queryAccessibleInterface(pFilter)->text(QAccessible::Description), sSome);
+
+        // Typed into, the filter leaves none.
+        pFilter->setFocus(Qt::TabFocusReason);
+        oEvents.clear();
+        QTest::keyClick(pFilter, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pFilter, "Budget");
+        for (int i = 0; i < pTable->rowCount(); ++i)
+            QVERIFY(pTable->isRowHidden(i));
+        const QString sNone = none.arg(KSOutsideText::isolated("Budget"));
+        QCOMPARE(pState->text(), sNone);
+        QTRY_VERIFY(oEvents.announcementsHeard().contains(sNone));
+        // Emptied, the whole list, and no word beside it.
+        QTest::keyClick(pFilter, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(pFilter, Qt::Key_Delete);
+        QVERIFY(!pState->isVisible());
+        const QString sDescription = QAccessible::queryAccessibleInterface(pFilter)->text(QAccessible::Description);
+        QVERIFY2(!sDescription.contains("Budget"), qPrintable(sDescription));
+        QCoreApplication::removeTranslator(&oTranslator);
     }
 
     void listFilterSortAndChoice()

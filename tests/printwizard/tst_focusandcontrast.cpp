@@ -46,6 +46,7 @@
 #include "widgets/vornbasescreen.h"
 
 #include "common/accessibleevents.h"
+#include "widgets/paintcounter.h"
 #include "common/accessibletree.h"
 #include "common/colours.h"
 #include "transferscreens.h"
@@ -982,15 +983,18 @@ private slots:
 
     // A help mark is a button a reader presses, its help as its description:
     // the text its bubble shows, which Space (or a reader's press) shows and
-    // says, and hides again.
+    // says, and hides again. A mark that shows with a box (the send mail
+    // box's, once "Ne pas envoyer le contenu" is ticked) has help too.
     void helpMarksTellTheirHelp_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("mark");
-        const auto row = [](const char* a_sScreen, const char* a_sMark, const char* a_sLanguage = "") {
+        QTest::addColumn<QString>("tick"); // the box whose tick shows the mark
+        const auto row = [](const char* a_sScreen, const char* a_sMark, const char* a_sLanguage = "",
+                            const char* a_sTick = "") {
             QTest::newRow(qPrintable(QStringLiteral("%1 %2: %3").arg(a_sScreen, a_sLanguage, a_sMark)))
-                << a_sScreen << a_sLanguage << a_sMark;
+                << a_sScreen << a_sLanguage << a_sMark << a_sTick;
         };
         row("document", "infoBtn");
         row("document", "infoBtn", "en");
@@ -1007,6 +1011,9 @@ private slots:
         row("save profile", "infoBulle", "en");
         row("sending done", "saveInfo");
         row("transfer name", "infoCompress");
+        row("options", "sendMailIfLocalInfo", "", "saveLocal");
+        row("options", "sendMailIfLocalInfo", "es", "saveLocal");
+        row("transfer name", "sendMailIfLocalInfo", "en", "saveLocal");
     }
 
     void helpMarksTellTheirHelp()
@@ -1014,9 +1021,17 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QString, language);
         QFETCH(QString, mark);
+        QFETCH(QString, tick);
         Shown oShown;
         QVERIFY(show(screen, oShown, language));
         QWidget* pTop = oShown.top();
+        if (!tick.isEmpty()) {
+            auto* pBox = pTop->findChild<QAbstractButton*>(tick);
+            QVERIFY(pBox);
+            pBox->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pBox, Qt::Key_Space);
+            QVERIFY(pBox->isChecked());
+        }
         auto* pMark = pTop->findChild<KSHoverLabel*>(mark);
         QVERIFY(pMark && pMark->isVisible() && pMark->isEnabled());
         QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pMark);
@@ -1611,6 +1626,43 @@ private slots:
                 QTRY_VERIFY2(usable(sExpected.mid(1)) == bUsable, qPrintable(sStep + " / " + sExpected));
             }
         }
+    }
+
+    // The editors' style toggles changed through a reader's own action show
+    // their new style in the preview at once, as a click does.
+    void readerStyleTogglesRepaintThePreview_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("toggle");
+        QTest::addColumn<QString>("preview");
+        for (const char* sToggle : {"filigraneBold", "filigraneItalic", "filigraneUnderline"})
+            QTest::newRow(sToggle) << "watermark" << sToggle << "filigranePreview";
+        for (const char* sToggle : {"tpBold", "tpItalic", "tpUnderline"})
+            QTest::newRow(sToggle) << "text print" << sToggle << "tpPreview";
+    }
+
+    void readerStyleTogglesRepaintThePreview()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, toggle);
+        QFETCH(QString, preview);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QWidget* pTop = oShown.top();
+        auto* pToggle = pTop->findChild<QAbstractButton*>(toggle);
+        auto* pPreview = pTop->findChild<QWidget*>(preview);
+        QVERIFY(pToggle && pPreview && pPreview->isVisible());
+        // The picture the preview shows now, then what it paints from here.
+        QVERIFY(QTest::qWaitForWindowExposed(pPreview->window()));
+        QVERIFY(vorntest::handlePostedEvents());
+        PaintCounter oPaints;
+        pPreview->installEventFilter(&oPaints);
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pToggle);
+        QVERIFY(pObject && pObject->actionInterface());
+        const bool bWas = pToggle->isChecked();
+        pObject->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(pToggle->isChecked(), !bWas);
+        QTRY_VERIFY2(oPaints.m_nPaints > 0, qPrintable(toggle));
     }
 
     // Without a compositing manager (the offscreen platform has none) the

@@ -31,6 +31,7 @@
 #include "wizardfixture.h"
 
 #include "common/accessibleevents.h"
+#include "common/eagerwindowmanager.h"
 #include "common/accessibletree.h"
 #include "common/controllerprobe.h"
 
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTranslator>
 #include <QScopeGuard>
@@ -108,6 +110,7 @@ void pushOptions(VornController& a_oController)
     QVERIFY(loadServiceConfiguration(a_oController, "\"Options\":{},\"Watermark\":{\"UserCanOverride\":1},"
                                                     "\"TextPrint\":{\"UserCanOverride\":1},\"InfoFilter\":{\"UserCanOverride\":1}"));
 }
+
 
 } // namespace
 
@@ -808,18 +811,26 @@ private slots:
     }
 
     // An editor holding a change, left by Escape and "Quitter sans
-    // enregistrer" ("Leave without saving"): the focus goes from the
-    // question straight to the options' link that opened the editor; no
-    // focus event names a field of the editor that goes.
+    // enregistrer" ("Leave without saving"), by a click or from the keys:
+    // the focus goes from the question straight to the options' link that
+    // opened the editor, even where the window manager gives the window
+    // the keyboard back the moment the question hides; no focus event
+    // names a field of the editor that goes.
     void discardedEditorHandsTheFocusStraightBack_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("change"); // the keys that change something in the editor
         QTest::addColumn<QString>("yes");
-        QTest::newRow("watermark") << "" << "watermarkBtn" << "#filigraneTextType Space #filigraneText Budget"
-                                   << "Quitter sans enregistrer";
-        QTest::newRow("period, English") << "en" << "periodBtn" << "Return" << "Leave without saving";
+        QTest::addColumn<bool>("keys"); // the question answered from the keys: Tab to yes, Return
+        for (const bool bKeys : {false, true}) {
+            const char* sHow = bKeys ? ", by the keys" : ", by a click";
+            QTest::newRow(qPrintable(QStringLiteral("watermark") + sHow))
+                << "" << "watermarkBtn" << "#filigraneTextType Space #filigraneText Budget"
+                << "Quitter sans enregistrer" << bKeys;
+            QTest::newRow(qPrintable(QStringLiteral("period, English") + sHow))
+                << "en" << "periodBtn" << "Return" << "Leave without saving" << bKeys;
+        }
     }
 
     void discardedEditorHandsTheFocusStraightBack()
@@ -828,6 +839,7 @@ private slots:
         QFETCH(QString, link);
         QFETCH(QString, change);
         QFETCH(QString, yes);
+        QFETCH(bool, keys);
         QTranslator oTranslator;
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         const auto untranslate = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
@@ -844,10 +856,21 @@ private slots:
 
         vorntest::AccessibleEvents oEvents;
         QString sYes;
-        DialogAction<KSMessageBoxYN> oAnswer([&sYes](KSMessageBoxYN* a_pBox) {
+        vorntest::EagerWindowManager oWindowManager(&oWindow);
+        DialogAction<KSMessageBoxYN> oAnswer([&sYes, &oWindowManager, keys](KSMessageBoxYN* a_pBox) {
             auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
             sYes = pYes->text();
-            QTest::mouseClick(pYes, Qt::LeftButton);
+            a_pBox->installEventFilter(&oWindowManager);
+            // Answered once it has the keyboard, as a user does.
+            QTRY_VERIFY(a_pBox->isActiveWindow());
+            if (!keys) {
+                QTest::mouseClick(pYes, Qt::LeftButton);
+                return;
+            }
+            // The question opens on its safe answer: Tab goes to yes.
+            QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(a_pBox->focusWidget(), static_cast<QWidget*>(pYes));
+            QTest::keyClick(pYes, Qt::Key_Return);
         });
         type(&oWindow, "Escape");
         QCOMPARE(oAnswer.m_nSeen, 1);
@@ -858,8 +881,9 @@ private slots:
         QStringList lFocused;
         for (const AccessibleEvent& oEvent : oEvents.events())
             if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn")
-                lFocused << oEvent.objectName;
-        QCOMPARE(lFocused, QStringList{link});
+                lFocused << oEvent.objectName + (oEvent.objectName == link ? QString() : ": " + oEvent.name);
+        for (const AccessibleEvent& oEvent : oEvents.events()) if (oEvent.type == QAccessible::Focus || oEvent.type==QAccessible::DialogStart|| oEvent.type==QAccessible::DialogEnd|| oEvent.type==QAccessible::ObjectHide) qDebug() << "DBG" << oEvent.at << oEvent.type << oEvent.objectName << oEvent.className;
+        QCOMPARE(lFocused.join(", "), link);
     }
 
     // The options step reads as the screen does: it opens on the top-left

@@ -3,9 +3,10 @@
 // service between the document step and the declaration (another computer's
 // MANAGE): nothing is declared over the change, the user is told it line by
 // line, and the steps show what the service holds, from which the user goes
-// on and sends. The same holds with a profile applied on the way, for a
-// retry after a declaration whose outcome stayed unknown, and a read before
-// the declaration that fails declares nothing and says so.
+// on and sends. The same holds with a profile applied on the way; a retry
+// after a declaration whose outcome stayed unknown finds it taken, though
+// changed since; and a read before the declaration that fails declares
+// nothing and says so.
 #include "printwizard/vornprinteroutputs.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_saveprofile.h"
@@ -136,20 +137,6 @@ private:
                                                                                                        : nullptr;
     }
 
-    // ENVOYER MAINTENANT, and the sending until the service's state comes
-    // back to the recipients step with a notice (read into a_rlTold), or the
-    // document is sent.
-    QWidget* sendNowUntilToldBack(WizardController& a_oController, QWidget* a_pRecipients, QStringList& a_rlTold)
-    {
-        NoticeReader oNotices;
-        if (!clickOn(a_pRecipients, "sendNow") || !qobject_cast<VornPrinterOutputs*>(screen(a_oController)))
-            return nullptr;
-        const bool bEnded =
-            QTest::qWaitFor([&] { return !oNotices.m_lShown.isEmpty() || a_oController.m_bSent; }, 120000);
-        a_rlTold = oNotices.m_lShown;
-        return bEnded && !a_rlTold.isEmpty() ? recipientsReady(a_oController) : nullptr;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -205,7 +192,11 @@ private slots:
                     .toBool());
         QStringList lTold;
         pRecipients = sendNowUntilToldBack(*pController, pRecipients, lTold);
-        QCOMPARE(lTold, QStringList{kToldFirst + QString::fromUtf8("\n– ") + told + "\n\n" + kToldLast});
+        // The profile is no longer applied: the steps hold the service's state alone.
+        const QString sProfileTold =
+            profile ? QString::fromUtf8("Le profil « \u2068%1\u2069 » n'est plus appliqué à cet envoi.\n\n").arg(kProfile)
+                    : QString();
+        QCOMPARE(lTold, QStringList{kToldFirst + QString::fromUtf8("\n– ") + told + "\n\n" + sProfileTold + kToldLast});
         QVERIFY(pRecipients);
         QVERIFY(!pController->m_bSent);
         QCOMPARE(declarations(sContentName).size(), 2);
@@ -242,9 +233,10 @@ private slots:
     // The declaration's answer lost once the service took it, and the
     // service not reachable to say so: the user may retry. Meanwhile another
     // computer's MANAGE removes a recipient over that version (wrapping the
-    // sender's content key anew). "Réessayer" finds that the service's last
-    // declaration is not this one, then that the document changed: nothing
-    // is declared a second time, and the steps show what the service holds.
+    // sender's content key anew). "Réessayer" finds the service holding
+    // this version's content key, drawn by this run alone: it was taken.
+    // The job is sent, nothing is declared a second time, and nothing is
+    // said of a change.
     void retriedAfterAnUnknownOutcome()
     {
         ServiceFront oFront;
@@ -285,24 +277,20 @@ private slots:
                               .toBool();
             QTest::mouseClick(a_pQuestion->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
         });
-        QStringList lTold;
-        pRecipients = sendNowUntilToldBack(*pController, pRecipients, lTold);
+        NoticeReader oNotices;
+        QVERIFY(clickOn(pRecipients, "sendNow"));
+        QTRY_VERIFY_WITH_TIMEOUT(pController->m_bSent, 120000);
         QCOMPARE(oRetry.m_nSeen, 1);
         QCOMPARE(sAsked, VornPrinterController::mayHaveReceivedText());
         QVERIFY(bChanged);
-        QCOMPARE(lTold, QStringList{kToldFirst
-                                    + QString::fromUtf8("\n– Destinataires retirés : \u2068%1\u2069\n– Une nouvelle "
-                                                        "version du document a été envoyée.\n\n")
-                                          .arg(kReader)
-                                    + kToldLast});
-        QVERIFY(pRecipients);
+        QCOMPARE(oNotices.m_lShown, QStringList());
         // The stored one, this run's version and the other computer's change.
         waitForTasks();
         QCOMPARE(declarations(sContentName).size(), 3);
+        QCOMPARE(lastDeclared(sContentName).value("version").toString(), QString("2.0"));
         QVERIFY(!holds(usersOf(lastDeclared(sContentName)), kReader));
-        QVERIFY(!VornEnlistmentContact::findContact(pController->document().lContacts, kReader));
-        QCOMPARE(pController->document().sVersion, QString("2.0"));
         QVERIFY(!pController->declarationUncertain());
+        QVERIFY(!QFile::exists(oJob.folder.filePath(oJob.name + ".ps")));
     }
 
     // The read before the declaration loses its answer: nothing is declared,

@@ -5,6 +5,7 @@
 #include "app/vornprinterwindow.h"
 #include "core/vorntasks.h"
 #include "printwizard/vornprintermodify.h"
+#include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprinterpres.h"
 #include "printwizard/vornprinterselectfile.h"
 #include "protection/vornprintercontroller.h"
@@ -240,6 +241,20 @@ inline bool applyProfile(WizardController& a_oController, const QString& a_sName
     QTest::keyClick(pList, Qt::Key_Return);
     kestrane::VornTasks::waitAll();
     return QTest::qWaitFor([pList] { return pList->isEnabled(); }, 60000);
+}
+
+// ENVOYER MAINTENANT on the recipients step, then the sending until it ends
+// or gives the steps back with a notice (read into a_rlTold): the recipients
+// step then, once ready; null when it did not come back.
+inline QWidget* sendNowUntilToldBack(WizardController& a_oController, QWidget* a_pRecipients, QStringList& a_rlTold)
+{
+    NoticeReader oNotices;
+    if (!clickOn(a_pRecipients, "sendNow")
+        || !qobject_cast<kestrane::VornPrinterOutputs*>(a_oController.window()->currentScreen))
+        return nullptr;
+    const bool bEnded = QTest::qWaitFor([&] { return !oNotices.m_lShown.isEmpty() || a_oController.m_bSent; }, 120000);
+    a_rlTold = oNotices.m_lShown;
+    return bEnded && !a_rlTold.isEmpty() ? recipientsReady(a_oController) : nullptr;
 }
 
 // Waits for the end of the sending started on the protection screen.

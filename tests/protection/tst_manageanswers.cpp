@@ -78,8 +78,9 @@ private slots:
         QTest::newRow("a gateway's page, held") << "page" << "success" << "" << 1 << 1;
         QTest::newRow("signature fails, held") << "tamper" << "success" << "" << 1 << 1;
         QTest::newRow("cannot be asked, the same changes again") << "lost, unasked" << "unknown" << "again" << 1 << 2;
-        QTest::newRow("cannot be asked, other changes") << "lost, unasked" << "unknown" << "other" << 2 << 1;
-        QTest::newRow("not held") << "not taken" << "network" << "again" << 1 << 1;
+        // Every update said taken is checked by the service's own read.
+        QTest::newRow("cannot be asked, other changes") << "lost, unasked" << "unknown" << "other" << 2 << 2;
+        QTest::newRow("not held") << "not taken" << "network" << "again" << 1 << 2;
         for (const int nStatus : {401, 403, 429})
             QTest::addRow("a gateway's %d page, held", nStatus)
                 << QStringLiteral("page %1").arg(nStatus) << "success" << "" << 1 << 1;
@@ -87,10 +88,10 @@ private slots:
             << "lost, stale check" << "unknown" << "again" << 1 << 2;
         for (const int nStatus : {400, 403, 404, 409, 429})
             QTest::addRow("its own answer under %d", nStatus)
-                << QStringLiteral("under %1").arg(nStatus) << "success" << "" << 1 << 0;
+                << QStringLiteral("under %1").arg(nStatus) << "success" << "" << 1 << 1;
         for (const int nStatus : {403, 409, 429})
             QTest::addRow("refused in its own words under %d once its body left", nStatus)
-                << QStringLiteral("refused %1").arg(nStatus) << "refused" << "again" << 1 << 0;
+                << QStringLiteral("refused %1").arg(nStatus) << "refused" << "again" << 1 << 1;
     }
 
     void updateWhoseAnswerIsNotTheServices()

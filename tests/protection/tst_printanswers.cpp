@@ -40,7 +40,7 @@ private slots:
         QTest::newRow("service holds it") << "lost" << "" << 1 << false << 1;
         QTest::newRow("service holds it, cannot be asked at once") << "lost, unasked" << "unknown" << 1 << false << 2;
         QTest::newRow("cannot be asked, the user quits") << "lost, unasked" << "unknown" << 1 << true << 1;
-        QTest::newRow("service never took it") << "not taken" << "network" << 2 << false << 1;
+        QTest::newRow("service never took it") << "not taken" << "network" << 2 << false << 2;
         QTest::newRow("a gateway's page, service holds it") << "page" << "" << 1 << false << 1;
         QTest::newRow("signature fails, service holds it") << "tamper" << "" << 1 << false << 1;
         QTest::newRow("a gateway's page, cannot be asked, the user quits")
@@ -55,12 +55,14 @@ private slots:
         // 30) is a "not held": another refusal of the check tells nothing.
         QTest::newRow("the check refused by the service with status 12, service holds it")
             << "lost, check refused 12" << "unknown" << 1 << false << 2;
+        // A declaration taken counts once the service's own read shows it:
+        // asked after every "taken" too.
         for (const int nStatus : {400, 403, 404, 409, 429})
             QTest::addRow("its own answer under %d", nStatus)
-                << QStringLiteral("under %1").arg(nStatus) << "" << 1 << false << 0;
+                << QStringLiteral("under %1").arg(nStatus) << "" << 1 << false << 1;
         for (const int nStatus : {403, 409, 429})
             QTest::addRow("refused in its own words under %d once its body left", nStatus)
-                << QStringLiteral("refused %1").arg(nStatus) << "refused" << 2 << false << 0;
+                << QStringLiteral("refused %1").arg(nStatus) << "refused" << 2 << false << 1;
     }
 
     void declarationAnswerLost()

@@ -135,8 +135,9 @@ private slots:
 
     // A start that finds the name of an interrupted declaration beside the
     // job asks the service before any screen: a document it does not hold is
-    // sent anew (the wizard starts, the name goes); when the service cannot
-    // be asked, the user is told and, quitting, keeps the job for later.
+    // said not received, and sent anew from the wizard (which starts, the
+    // name gone); when the service cannot be asked, the user is told and,
+    // quitting, keeps the job for later.
     void startAfterAnInterruptedDeclaration_data()
     {
         QTest::addColumn<bool>("serviceAnswers");
@@ -167,7 +168,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(
                 !vorntest::ControllerProbe::loginScreen(*pController) && pController->window()->currentScreen,
                 vorntest::kSignInMs);
-            QCOMPARE(pController->m_lNotices, QStringList());
+            QCOMPARE(pController->m_lNotices, QStringList{VornPrinterController::notReceivedText("Rapport annuel")});
             QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.lock"}));
         } else {
             QVERIFY(vorntest::runUntilQuit([&] { pController->connectUser(kSender, oPassword.data(), false, true); },

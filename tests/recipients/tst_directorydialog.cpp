@@ -14,6 +14,7 @@
 
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
+#include "common/menuloopguard.h"
 #include "common/colours.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
@@ -902,6 +903,71 @@ private slots:
         QCOMPARE(lastPage().value(param).toString(), value);
         QCOMPARE(lastPage().value("start").toString(), QString("0"));
         QCOMPARE(child<QComboBox>("currentPage")->currentIndex(), 0);
+    }
+
+    // The menus of sources and order through a reader's actions alone: the
+    // button's press opens the menu and returns at once (Qt's own press ran
+    // the menu's loop inside the reader's call until the menu closed); a
+    // choice's own action (the toggle Qt gives a check box or a radio
+    // button) reloads the list and closes the menu, the keyboard back on the
+    // menu's button, where the next Return chooses nothing. A click on a
+    // choice, the order in force too, closes it the same.
+    void menusByReaderActions_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("clicked"); // else the reader's toggle
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("sources") << "srcBtn" << "company" << false << "source" << "3";
+        QTest::newRow("order") << "sortBtn" << "mailDesc" << false << "sort" << "identifier";
+        QTest::newRow("a source clicked") << "srcBtn" << "personal" << true << "source" << "6";
+        QTest::newRow("the order in force clicked") << "sortBtn" << "lastnameAsc" << true << "sort" << "lastname";
+    }
+
+    void menusByReaderActions()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, choice);
+        QFETCH(bool, clicked);
+        QFETCH(QString, param);
+        QFETCH(QString, value);
+        QWidget* pButton = tabTo(qPrintable(menu));
+        QVERIFY(pButton);
+        QMenu* pMenu = static_cast<QPushButton*>(pButton)->menu();
+        vorntest::MenuLoopGuard oLoop(pMenu);
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pButton);
+        QVERIFY(pObject && pObject->actionInterface());
+        QVERIFY(pObject->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        pObject->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY(pMenu->isVisible());
+        oLoop.returned();
+        QCOMPARE(oLoop.closed, 0);
+
+        auto* pChoice = pMenu->findChild<QAbstractButton*>(choice);
+        QVERIFY(pChoice);
+        QAccessibleInterface* pChoiceObject = QAccessible::queryAccessibleInterface(pChoice);
+        QVERIFY(pChoiceObject && pChoiceObject->actionInterface());
+        m_oService.control("log/clear");
+        if (clicked)
+            QTest::mouseClick(pChoice, Qt::LeftButton, {}, QPoint(6, pChoice->height() / 2));
+        else
+            pChoiceObject->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_VERIFY(!pMenu->isVisible());
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value(param).toString(), value);
+        QCOMPARE(QApplication::focusWidget(), pButton);
+
+        // Return where the keyboard is: on the button, whose menu it opens
+        // (closed again here), never a choice of a menu left open.
+        const bool bChecked = pChoice->isChecked();
+        m_oService.control("log/clear");
+        QTest::keyClick(m_pDialog->windowHandle(), Qt::Key_Return);
+        QVERIFY(vorntest::handlePostedEvents());
+        QVERIFY(!pMenu->isVisible());
+        QCOMPARE(pChoice->isChecked(), bChecked);
+        QVERIFY(!m_pDialog->isLoading());
+        QCOMPARE(lastPage(), QJsonObject());
     }
 
     void tickAndAddContacts()

@@ -15,10 +15,12 @@
 
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
+#include "common/menuloopguard.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
 
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
@@ -635,6 +637,67 @@ private slots:
         QCOMPARE(pAna->m_bAcknowledge, acknowledged);
         QCOMPARE(rowOf("ana@exemple.fr")->findChild<QCheckBox*>("ackState")->isChecked(), acknowledged);
         QTRY_COMPARE(oEvents.announcements(), QStringList{announced});
+    }
+
+    // The acknowledgement menu through a reader's actions alone: the
+    // button's press opens the menu on its first item and returns at once
+    // (Qt's own press ran the menu's loop inside the reader's call until the
+    // menu closed); an item's press applies its choice, says it, and closes
+    // the menu, the keyboard back on the button, where the next Return
+    // chooses nothing in a menu left open.
+    void acknowledgementMenuByReaderActions_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("acknowledged");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("the last item") << QString::fromUtf8("Désactiver pour tous") << false
+                                       << QString::fromUtf8("Accusé de réception désactivé pour tous vos destinataires.");
+        QTest::newRow("the first item") << "Activer pour tous" << true
+                                        << QString::fromUtf8("Accusé de réception activé pour tous vos destinataires.");
+    }
+
+    void acknowledgementMenuByReaderActions()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, acknowledged);
+        QFETCH(QString, announced);
+        QCOMPARE(add("ana@exemple.fr"), QString());
+        VornEnlistmentContact* pAna = owner()->m_lChildren.first();
+        pAna->m_bAcknowledge = !acknowledged;
+        auto* pMenuButton = child<QPushButton>(m_pScreen, "ackMenuBtn");
+        QMenu* pMenu = pMenuButton->menu();
+        QApplication::setActiveWindow(m_pScreen);
+        pMenuButton->setFocus(Qt::TabFocusReason);
+        vorntest::MenuLoopGuard oLoop(pMenu);
+        vorntest::AccessibleEvents oEvents;
+        QAccessibleInterface* pButtonObject = QAccessible::queryAccessibleInterface(pMenuButton);
+        QVERIFY(pButtonObject && pButtonObject->actionInterface());
+        pButtonObject->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY(pMenu->isVisible());
+        oLoop.returned();
+        QCOMPARE(oLoop.closed, 0);
+        QCOMPARE(pMenu->activeAction(), pMenu->actions().constFirst());
+
+        QAccessibleInterface* pMenuObject = QAccessible::queryAccessibleInterface(pMenu);
+        QAccessibleInterface* pItem = nullptr;
+        for (int i = 0; i < pMenuObject->childCount() && !pItem; ++i)
+            if (pMenuObject->child(i)->text(QAccessible::Name) == item)
+                pItem = pMenuObject->child(i);
+        QVERIFY(pItem && pItem->actionInterface());
+        pItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!pMenu->isVisible());
+        QCOMPARE(pAna->m_bAcknowledge, acknowledged);
+        QTRY_COMPARE(oEvents.announcements(), QStringList{announced});
+        // The offscreen platform leaves the closed menu the active window,
+        // which no X server does: the screen is active again, as there.
+        QApplication::setActiveWindow(m_pScreen);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pMenuButton));
+
+        QTest::keyClick(m_pScreen->windowHandle(), Qt::Key_Return);
+        QVERIFY(vorntest::handlePostedEvents());
+        QVERIFY(!pMenu->isVisible());
+        QCOMPARE(pAna->m_bAcknowledge, acknowledged);
+        QCOMPARE(rowOf("ana@exemple.fr")->findChild<QCheckBox*>("ackState")->isChecked(), acknowledged);
     }
 
     // "Activer pour tous sauf membres de ma société" (de mon équipe) leaves
@@ -1475,6 +1538,39 @@ private slots:
         QTRY_COMPARE(edit()->text(), sPicked);
         QCOMPARE(add(QString()), QString());
         QCOMPARE(childNames(owner()), QStringList{sPicked});
+    }
+
+    // A Return typed with the letter that opens the list (keys that come
+    // together, as a fast typist's or a braille keyboard's do) adds what was
+    // typed and closes the list: the list is not said afterwards, nor cut by
+    // the wait for the address.
+    void suggestionsClosedByReturnAreNotSaid()
+    {
+        QTest::keyClicks(edit(), "dupon");
+        QCompleter* pCompleter = edit()->completer();
+        QTRY_VERIFY_WITH_TIMEOUT(pCompleter->popup()->isVisible(), 10000);
+        QTest::keyClick(pCompleter->popup(), Qt::Key_Escape);
+        QTRY_VERIFY(!pCompleter->popup()->isVisible());
+        QVERIFY(vorntest::handlePostedEvents());
+        // What the look-up may say of a name that brings nobody is read.
+        auto pNotice = whenShown<KSMessageBox>(
+            [](KSMessageBox* a_pBox) {
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            },
+            kLookUpMs);
+        vorntest::AccessibleEvents oEvents;
+        // The letter opens the list again; Return comes before the program
+        // is back in its event loop.
+        QTest::keyClick(edit(), 't');
+        QVERIFY(pCompleter->popup()->isVisible());
+        // The open list takes the keys first, as the keyboard gives them.
+        QTest::keyClick(pCompleter->popup(), Qt::Key_Return);
+        QVERIFY(!pCompleter->popup()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(edit()->isEnabled(), kLookUpMs);
+        QVERIFY(vorntest::handlePostedEvents());
+        for (const QString& sHeard : oEvents.announcementsHeard())
+            QVERIFY2(!sHeard.contains("suggestion"), qPrintable(sHeard));
+        QCOMPARE(oEvents.speechCut(), QString());
     }
 
     // Two groups of one name, in the personal and the team directories: the

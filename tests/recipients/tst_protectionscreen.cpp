@@ -13,16 +13,19 @@
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAccessibleActionInterface>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTranslator>
 #include <QUrlQuery>
@@ -274,6 +277,56 @@ private slots:
         QCOMPARE(m_pController->document().sContentPassword, sPassword);
     }
 
+    // A password written through the accessibility interface (dictation,
+    // braille input, a reader's "set text") is rated and followed as a typed
+    // one: the gauge, CONFIRMER, what is said of both, once, and the
+    // password confirmed is the one written.
+    void writtenPasswordIsFollowed_data()
+    {
+        QTest::addColumn<QString>("write"); // "set text", "insert" or "replace"
+        QTest::newRow("written whole") << "set text";
+        QTest::newRow("inserted in pieces") << "insert";
+        QTest::newRow("a weak one replaced") << "replace";
+    }
+
+    void writtenPasswordIsFollowed()
+    {
+        QFETCH(QString, write);
+        build("2.4.0", "\"AllowLinkProtection\":true");
+        choose("protectPassword");
+        QVERIFY(vorntest::handlePostedEvents());
+        auto* pGauge = child<VornPassStrength>(m_pScreen.get(), "passGauge");
+        QCOMPARE(pGauge->score, 0);
+        QVERIFY(!confirm()->isEnabled());
+        vorntest::AccessibleEvents oEvents;
+        const QString sPassword = QStringLiteral("Abcdefg1!Xy7#Qm");
+        QAccessibleInterface* pField = QAccessible::queryAccessibleInterface(pass());
+        QVERIFY(pField && pField->editableTextInterface());
+        if (write == "set text") {
+            pField->setText(QAccessible::Value, sPassword);
+        } else if (write == "insert") {
+            pField->editableTextInterface()->insertText(0, sPassword.left(9));
+            pField->editableTextInterface()->insertText(9, sPassword.mid(9));
+        } else {
+            pField->setText(QAccessible::Value, QStringLiteral("abc"));
+            QCOMPARE(VornPassStrength::rating(pGauge->score), QString("Faible"));
+            pField->editableTextInterface()->replaceText(0, 3, sPassword);
+        }
+        QCOMPARE(pass()->text(), sPassword);
+        QVERIFY(pGauge->score > 79);
+        QVERIFY(confirm()->isEnabled());
+        QVERIFY(vorntest::handlePostedEvents());
+        const QString sSaid = oEvents.announcements().join(QLatin1Char(' '));
+        QCOMPARE(oEvents.announcements().filter(QStringLiteral("CONFIRMER est disponible.")).size(), 1);
+        QVERIFY2(oEvents.announcements().constLast().startsWith(
+                     QStringLiteral("Force du mot de passe : %1.").arg(VornPassStrength::rating(pGauge->score))),
+                 qPrintable(sSaid));
+        QSignalSpy oValidated(m_pScreen.get(), &VornAlternateSecurity::validate);
+        QTest::mouseClick(confirm(), Qt::LeftButton);
+        QCOMPARE(oValidated.count(), 1);
+        QCOMPARE(m_pController->document().sContentPassword, sPassword);
+    }
+
     // What changes beside the focus is said, once each, in the reader's
     // language: the gauge's rating as it changes, CONFIRMER coming and
     // going, what a generated password made of them. The explanations'
@@ -489,6 +542,87 @@ private slots:
         QVERIFY(vorntest::contrastWithin(oImage, oImage.rect()) >= 4.5);
         oWindow.setScreen(nullptr);
         m_pScreen->setParent(nullptr);
+    }
+
+    // The modes are one Tab stop, on the mode in force, whatever chose it: a
+    // reader's own action, which moves no focus, as much as the arrows or a
+    // click. Tab and Shift+Tab, round the screen, each enter the modes once,
+    // on the chosen one, heard chosen; each mode keeps its explanation as
+    // its description.
+    void tabEntersTheModesOnTheChosenOne_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("password only") << "protectPassword";
+        QTest::newRow("account and password") << "protectVPPass";
+        QTest::newRow("link") << "protectLink";
+    }
+
+    void tabEntersTheModesOnTheChosenOne()
+    {
+        QFETCH(QString, chosen);
+        build("2.4.0", "\"AllowLinkProtection\":true");
+        QApplication::setActiveWindow(m_pScreen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen.get()));
+        auto* pStart = child<QRadioButton>(m_pScreen.get(), "protectVornPass");
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pStart));
+        auto* pChosen = child<QRadioButton>(m_pScreen.get(), qPrintable(chosen));
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pChosen);
+        QVERIFY(pObject && pObject->actionInterface());
+        pObject->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(pChosen->isChecked() && !pStart->isChecked());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pStart));
+        QVERIFY(vorntest::handlePostedEvents());
+        // Round the screen from the link above the modes, both ways.
+        auto* pFrom = child<QWidget>(m_pScreen.get(), "explanations");
+        pFrom->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        for (const Qt::Key eKey : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QStringList lModes;
+            for (int i = 0; i < 40; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), eKey,
+                                eKey == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                if (qobject_cast<QRadioButton*>(QApplication::focusWidget()))
+                    lModes << QApplication::focusWidget()->objectName();
+                if (QApplication::focusWidget() == pFrom)
+                    break;
+            }
+            QCOMPARE(QApplication::focusWidget(), pFrom);
+            QCOMPARE(lModes, QStringList{chosen});
+        }
+        QStringList lHeard;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus && oEvent.role == QAccessible::RadioButton)
+                lHeard << oEvent.objectName + (oEvent.state.checked ? " chosen" : "");
+        QCOMPARE(lHeard, (QStringList{chosen + " chosen", chosen + " chosen"}));
+        QVERIFY(!pObject->text(QAccessible::Description).isEmpty());
+        QVERIFY(!pObject->text(QAccessible::Description).contains(" sur "));
+    }
+
+    // The introduction's last line ends on its language's own colon: French
+    // sets it off with a space, English and Spanish do not.
+    void introductionEndsOnTheLanguagesColon_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("French") << "" << QString::fromUtf8("(par ordre décroissant de sécurité) :");
+        QTest::newRow("English") << "en" << "(from the most to the least secure):";
+        QTest::newRow("Spanish") << "es" << "(de mayor a menor seguridad):";
+    }
+
+    void introductionEndsOnTheLanguagesColon()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, end);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto untranslate = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        build("2.3", QByteArray());
+        QTextDocument oText;
+        oText.setHtml(child<QLabel>(m_pScreen.get(), "descLabel")->text());
+        const QString sShown = oText.toPlainText().simplified();
+        QVERIFY2(sShown.endsWith(end), qPrintable(sShown));
+        if (!language.isEmpty())
+            QVERIFY2(!sShown.contains(" :"), qPrintable(sShown));
     }
 
     void clickingALabelChoosesItsMode()

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -641,6 +642,42 @@ private slots:
         QVERIFY(updateLabel()->isVisible());
         QTRY_COMPARE(oEvents.announcementsHeard(), QStringList{said});
         QCOMPARE(QApplication::focusWidget(), pUpdate);
+    }
+
+    // The type box is named by the type it shows. A reader that read it
+    // empty (named by its caption) hears the type the manual mode puts in
+    // it, in each language.
+    void typeBoxTellsTheTypeShown_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("French") << "";
+        QTest::newRow("English") << "en";
+        QTest::newRow("Spanish") << "es";
+    }
+
+    void typeBoxTellsTheTypeShown()
+    {
+        QFETCH(QString, language);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto untranslate = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        openAlone();
+        QCOMPARE(proxyType()->currentIndex(), -1);
+        vorntest::AccessibleEvents oEvents;
+        oEvents.readAll(screen());
+        // The manual mode from the keys: the arrows go round to it.
+        auto* pFirst = child<QRadioButton>(screen(), "noProxy");
+        pFirst->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pFirst, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("manualProxy"));
+        QCOMPARE(proxyType()->currentIndex(), 0);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != proxyType(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(proxyType()));
+        const QList<vorntest::AccessibleEvent> lFocus = oEvents.of(proxyType(), QAccessible::Focus);
+        QCOMPARE(lFocus.size(), 1);
+        QCOMPARE(lFocus.first().name, proxyType()->currentText());
+        QCOMPARE(oEvents.staleReads(), QStringList());
     }
 
     // The four modes are one group: every arrow goes through all of them in

@@ -21,6 +21,7 @@
 #include "common/servicefront.h"
 #include "common/testsupport.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
@@ -522,6 +523,78 @@ private slots:
         CryptoPP::SecByteBlock oKey(reinterpret_cast<const CryptoPP::byte*>(oWrapped.constData()), size_t(oWrapped.size()));
         QVERIFY(m_pController->decryptGCMKeyWithPassword(oKey));
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(oKey.data()), int(oKey.size())), oContentKey);
+    }
+
+    // A password written through the accessibility interface (dictation,
+    // braille input, a reader's "set text") is taken as typed keys are: the
+    // sign-in's, into its field's guarded buffer, signs in; the content's,
+    // which Valider and Return follow, opens the content. Written whole, or
+    // in pieces at the field's end as braille input inserts it.
+    void writtenPasswordsSignIn_data()
+    {
+        QTest::addColumn<bool>("content"); // the content's password, else the sign-in's
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("sign-in password, written whole") << false << false;
+        QTest::newRow("sign-in password, inserted in pieces") << false << true;
+        QTest::newRow("content password, written whole") << true << false;
+        QTest::newRow("content password, inserted in pieces") << true << true;
+    }
+
+    void writtenPasswordsSignIn()
+    {
+        QFETCH(bool, content);
+        QFETCH(bool, inPieces);
+        const auto write = [inPieces](QWidget* a_pField, const QString& a_sText) {
+            QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(a_pField);
+            QVERIFY(pObject && pObject->textInterface() && pObject->editableTextInterface());
+            if (!inPieces) {
+                pObject->setText(QAccessible::Value, a_sText);
+                return;
+            }
+            for (int i = 0; i < a_sText.size(); i += 4)
+                pObject->editableTextInterface()->insertText(pObject->textInterface()->characterCount(), a_sText.mid(i, 4));
+        };
+        static int s_nAccount = 0;
+        const QString sLogin = QStringLiteral("written%1@vornfiles.test").arg(++s_nAccount);
+        const QString sPassword = QStringLiteral("Written-Login-1");
+        const QString sContentPassword = QStringLiteral("Written-Content-1");
+        createAccount(sLogin, sPassword,
+                      content ? QJsonObject{{"content_password", QJsonObject{{"password", sContentPassword}, {"cost", 1024}}}}
+                              : QJsonObject());
+        std::unique_ptr<vorntest::DialogWatch> pWatch;
+        bool bFollowed = false;
+        if (content) {
+            pWatch = vorntest::whenShown<VornPasswordMsgBox>([&](VornPasswordMsgBox* a_pDialog) {
+                auto* pField = child<QLineEdit>(a_pDialog, "password");
+                write(pField, sContentPassword);
+                bFollowed = child<QPushButton>(a_pDialog, "yesBtn")->isEnabled();
+                QTest::keyClick(pField, Qt::Key_Return);
+                // A password not taken leaves the sign-in waiting for the
+                // dialog: it goes, and the sign-in with it.
+                if (!bFollowed)
+                    a_pDialog->done(QDialog::Rejected);
+            });
+        }
+        auto* pPassword = child<VornLinePassword>(m_pLogin, "password");
+        if (content)
+            QTest::keyClicks(pPassword, sPassword);
+        else
+            write(pPassword, sPassword);
+        QCOMPARE(QByteArray(pPassword->getPwd(), int(pPassword->getPwdLength())), sPassword.toUtf8());
+        QVERIFY(!pPassword->text().contains(QLatin1Char('W')));
+        QTest::keyClicks(child<QLineEdit>(m_pLogin, "username"), sLogin);
+        click(m_pLogin, "connectButton");
+        if (content) {
+            QTRY_VERIFY_WITH_TIMEOUT(bool(*pWatch), vorntest::kSignInMs);
+            QVERIFY(bFollowed);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
+        QCOMPARE(m_pController->account().sLogin, sLogin);
+        if (content) {
+            QVERIFY(m_pController->contentPasswordOk());
+            QCOMPARE(m_pController->document().sContentPassword, sContentPassword);
+            QCOMPARE(int(m_pController->document().oPasswordKey.size()), 32);
+        }
     }
 
     // Every dialog the sign-in waits for can be left while the worker waits:

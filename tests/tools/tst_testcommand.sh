@@ -62,6 +62,20 @@ for case in "-:$(nproc)" "3:3" "1:1"; do
     fail "VORN_TEST_JOBS=$value: levels other than $expected: $(levels | paste -sd ' ' -)"
 done
 
+# The run command's optimised build compiles the tests too: the last
+# setting of the tests that its configure names is ON, over the run
+# command's own settings.
+run 2
+release_configure=$(grep -E "^cmake .*-B $scratch/release( |\$)" "$VORN_TEST_NOTES")
+[ -n "$release_configure" ] || fail "no configure of the optimised build: $(cat "$VORN_TEST_NOTES")"
+case $release_configure in
+*-DCMAKE_BUILD_TYPE=Release*) ;;
+*) fail "the optimised build is not configured as Release: $release_configure" ;;
+esac
+last_tests=$(printf '%s\n' "$release_configure" | tr ' ' '\n' | grep '^-DVORN_BUILD_TESTS=' | tail -1)
+[ "$last_tests" = "-DVORN_BUILD_TESTS=ON" ] ||
+  fail "the optimised build leaves its tests out ($last_tests): $release_configure"
+
 for value in 0 -2 abc 2x 1.5 " 2" 08; do
   run "$value"
   [ "$status" -eq 2 ] || fail "VORN_TEST_JOBS=\"$value\": status $status, not 2"

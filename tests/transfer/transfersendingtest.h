@@ -28,7 +28,9 @@
 #include "widgets/ksoutsidetext.h"
 #include "widgets/vornstoragenotices.h"
 
+#include "common/accessibleevents.h"
 #include "common/controllerprobe.h"
+#include "common/eagerwindowmanager.h"
 #include "common/localservice.h"
 #include "common/nfslocks.h"
 #include "common/servicefront.h"
@@ -55,6 +57,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -543,8 +546,9 @@ protected:
     // recipients screen (a_rpRecipients), and the question it asks, if any,
     // answered with the button a_pAnswer: what it said, and its answers with
     // the one Return presses (a_rsAnswers).
+    // a_pEvents: a reader's record, started afresh as ENVOYER is pressed.
     void pressSend(VornTransferController& a_oRun, const char* a_pAnswer, QWidget*& a_rpRecipients,
-                   QString& a_rsRead, QString& a_rsAnswers)
+                   QString& a_rsRead, QString& a_rsAnswers, vorntest::AccessibleEvents* a_pEvents = nullptr)
     {
         chooseRecipients(a_oRun);
         a_oRun.setFilename(a_oRun.document().sTitle);
@@ -554,15 +558,28 @@ protected:
         QVERIFY(pSend);
         QTRY_VERIFY_WITH_TIMEOUT(pSend->isEnabled() && pSend->isVisible(), 30000);
         bool bAsked = false;
+        vorntest::EagerWindowManager oWindowManager(a_oRun.window());
         auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+            a_pBox->installEventFilter(&oWindowManager);
             a_rsRead = a_pBox->findChild<QLabel*>("message")->text();
             auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
             auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
             a_rsAnswers = pYes->text() + "|" + pNo->text() + ", Return: " + (pYes->isDefault() ? pYes->text() : QString());
             bAsked = true;
-            QTest::mouseClick(a_pBox->findChild<QPushButton*>(a_pAnswer), Qt::LeftButton);
+            // The answer where Return stands is given with it, once the
+            // question has the keyboard, as a user does.
+            auto* pAnswer = a_pBox->findChild<QPushButton*>(a_pAnswer);
+            QTRY_VERIFY(a_pBox->isActiveWindow());
+            if (pAnswer->isDefault())
+                QTest::keyClick(a_pBox->focusWidget() ? a_pBox->focusWidget() : a_pBox, Qt::Key_Return);
+            else
+                QTest::mouseClick(pAnswer, Qt::LeftButton);
         });
-        QTest::mouseClick(pSend, Qt::LeftButton);
+        // From the keys, as the user reached it with Tab.
+        pSend->setFocus(Qt::TabFocusReason);
+        if (a_pEvents)
+            a_pEvents->clear();
+        QTest::keyClick(pSend, Qt::Key_Return);
         // Asked, or on the way: the recipients screen gone.
         QTRY_VERIFY_WITH_TIMEOUT(bAsked || a_oRun.window()->currentScreen != a_rpRecipients, 30000);
     }

@@ -39,17 +39,18 @@ private slots:
         QTest::newRow("a gateway's page, held") << "page" << "" << 1 << 1;
         QTest::newRow("signature fails, held") << "tamper" << "" << 1 << 1;
         QTest::newRow("cannot be asked at once, held") << "lost, unasked" << "unknown" << 1 << 2;
-        QTest::newRow("not held") << "not taken" << "network" << 2 << 1;
+        QTest::newRow("not held") << "not taken" << "network" << 2 << 2;
         for (const int nStatus : {401, 403, 407, 408, 429})
             QTest::addRow("a gateway's %d page, held", nStatus) << QStringLiteral("page %1").arg(nStatus) << "" << 1 << 1;
         QTest::newRow("a gateway's 403 page, cannot be asked at once, held")
             << "page 403, unasked" << "unknown" << 1 << 2;
         QTest::newRow("a stale check answer, held") << "lost, stale check" << "unknown" << 1 << 2;
         for (const int nStatus : {400, 403, 404, 409, 429})
-            QTest::addRow("its own answer under %d", nStatus) << QStringLiteral("under %1").arg(nStatus) << "" << 1 << 0;
+            QTest::addRow("its own answer under %d", nStatus) << QStringLiteral("under %1").arg(nStatus) << "" << 1 << 1;
+        // A declaration said taken is checked by the service's own read.
         for (const int nStatus : {403, 409, 429})
             QTest::addRow("refused in its own words under %d once its body left", nStatus)
-                << QStringLiteral("refused %1").arg(nStatus) << "refused" << 2 << 0;
+                << QStringLiteral("refused %1").arg(nStatus) << "refused" << 2 << 1;
     }
 
     void declarationAnswerNotTheServices()

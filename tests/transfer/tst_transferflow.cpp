@@ -44,9 +44,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -479,6 +481,37 @@ private slots:
         const QJsonArray oDeclarations = m_oService.control("declarations", {{"contentname", m_pController->document().sContentName}})
                                              .value("document").toObject().value("declarations").toArray();
         QCOMPARE(oDeclarations.size(), 1);
+        QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
+    }
+
+    // The recipients' keys refused in the service's own words: the question
+    // that offers to try again says them, and trying again, once the service
+    // serves the keys, goes on to the sending.
+    void recipientKeysRefusalIsTold()
+    {
+        toTheRecipients();
+        if (QTest::currentTestFailed())
+            return;
+        const QString sRefusal = QStringLiteral("Les clés de ce destinataire sont indisponibles.");
+        m_oService.control("fail", {{"path", "/v1/printer/enlistmentuserkeys"}, {"status", 200},
+                                    {"answer", QJsonObject{{"status", 7}, {"error", sRefusal}}},
+                                    {"times", 1}});
+        const auto clearRules = qScopeGuard([this] { m_oService.control("fail/clear"); });
+        QString sAsked;
+        auto pRetry = whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
+            sAsked = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        // With no recipient but the sender, the screen asks before going on.
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        click(screen(), "validateButton");
+        QVERIFY(*pRetry);
+        QVERIFY2(sAsked.startsWith("Une erreur est survenue lors d'une communication avec le serveur VornFiles."),
+                 qPrintable(sAsked));
+        QVERIFY2(sAsked.endsWith("\n\n" + sRefusal), qPrintable(sAsked));
+        auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
+        QVERIFY(pOutput);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
         QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
     }
 

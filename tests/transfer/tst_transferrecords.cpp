@@ -240,6 +240,9 @@ private slots:
         QVERIFY(bShown);
         QCOMPARE(sRead, account == kSender ? VornTransferController::cannotAskText()
                                            : VornTransferController::otherAccountText(account));
+        // The sending's own declaration is confirmed by the service's read:
+        // it answers again from here on.
+        QVERIFY(oFront.clearRules());
         QCOMPARE(sendAsTheWizard(oNext), QStringList());
         QCOMPARE(recordsOf(oNext.m_sFilesIdentity), QStringList());
 
@@ -347,7 +350,9 @@ private slots:
         QCOMPARE(oAfter.st_mode, oBefore.st_mode);
         if (S_ISREG(oBefore.st_mode))
             QCOMPARE(vorntest::readFile(sRecord), oBytes);
-        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 0);
+        // Nothing asked of the record; a sending's own declaration is
+        // confirmed by the service's read.
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), sendAnyway ? 1 : 0);
         QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations + (sendAnyway ? 1 : 0));
         QVERIFY(bQuit);
     }
@@ -461,6 +466,8 @@ private slots:
             QCOMPARE(vorntest::readFile(sRecord), oRecord);
             return;
         }
+        // The service answers the sending's own confirmation.
+        QVERIFY(oFront.clearRules());
         chooseRecipients(*pNext);
         VornAlternateSecurity* pScreen = nullptr;
         QVERIFY(pNext->alternateSecurity(pScreen) && !pScreen);

@@ -136,7 +136,12 @@ private slots:
         QWidget* pRecipients = nullptr;
         QString sRead;
         QString sAnswers;
-        pressSend(oSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers);
+        // A reader's record only where nothing is sent: it slows a sending.
+        std::optional<vorntest::AccessibleEvents> oEvents;
+        if (!sendAnyway)
+            oEvents.emplace();
+        pressSend(oSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers,
+                  oEvents ? &*oEvents : nullptr);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(sRead, VornTransferController::beingSentElsewhereText());
@@ -146,10 +151,18 @@ private slots:
             waitForTasks();
             QCOMPARE(declared(oSecond.document().sContentName).value("declarations").toArray().size(), 1);
         } else {
-            // The recipients screen again, with the recipients chosen.
-            QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(oSecond.window()->currentScreen)
-                        && oSecond.window()->currentScreen != pRecipients);
+            // The recipients screen again, with the recipients chosen, the
+            // keyboard back on ENVOYER.
+            auto* pSend = pRecipients->findChild<QWidget*>("validateButton");
+            QTRY_COMPARE(QApplication::focusWidget(), pSend);
+            QCOMPARE(oSecond.window()->currentScreen, pRecipients);
             QCOMPARE(oSecond.window()->currentScreen, static_cast<QWidget*>(oSecond.m_pEnlistmentScreen));
+            QVERIFY(pSend->isEnabled());
+            // From ENVOYER, a reader heard the wait for the keys, then the
+            // question, then ENVOYER again: never the address field.
+            QVERIFY(vorntest::handlePostedEvents());
+            QCOMPARE(oEvents->focusedBut({"yesBtn", "noBtn"}).join(" | "),
+                     "ksBusyFocus: " + VornController::recipientKeysWait() + " | validateButton: ENVOYER");
             QCOMPARE(oSecond.document().lContacts.size(), 1);
             QCOMPARE(oSecond.document().lContacts.first()->m_lChildren.size(), 1);
             QCOMPARE(oSecond.document().lContacts.first()->m_lChildren.first()->m_sUserName, kReader);
@@ -244,7 +257,12 @@ private slots:
             QWidget* pRecipients = nullptr;
             QString sRead;
             QString sAnswers;
-            pressSend(*pSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers);
+            // A reader's record only where nothing is sent: it slows a sending.
+            std::optional<vorntest::AccessibleEvents> oEvents;
+            if (!sendAnyway)
+                oEvents.emplace();
+            pressSend(*pSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers,
+                      oEvents ? &*oEvents : nullptr);
             if (QTest::currentTestFailed())
                 return;
             if (!firstSent) {
@@ -255,7 +273,8 @@ private slots:
                 const QStringList lWindows = oFolder.entryList({sIdentity + ".*.open"}, QDir::Files);
                 QCOMPARE(lWindows.size(), 1);
                 const QByteArray oTold = vorntest::readFile(oFolder.filePath(lWindows.first()));
-                const qint64 nWhen = oTold.trimmed().toLongLong();
+                // Its last line (the first names the window's run).
+                const qint64 nWhen = oTold.trimmed().split('\n').last().toLongLong();
                 QVERIFY2(nWhen >= nBefore && nWhen <= nAfter, oTold.constData());
                 QCOMPARE(sRead, VornTransferController::sentFromAnotherWindowOnText(QDateTime::fromSecsSinceEpoch(nWhen)));
             } else {
@@ -268,9 +287,13 @@ private slots:
                 waitForTasks();
                 QCOMPARE(declared(pSecond->document().sContentName).value("declarations").toArray().size(), 1);
             } else {
-                QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(pSecond->window()->currentScreen)
-                            && pSecond->window()->currentScreen != pRecipients);
+                QTRY_COMPARE(QApplication::focusWidget(), pRecipients->findChild<QWidget*>("validateButton"));
+                QCOMPARE(pSecond->window()->currentScreen, pRecipients);
                 QVERIFY(!pSecond->m_pOutputScreen);
+                // Neither window's other controls were heard on the way.
+                QVERIFY(vorntest::handlePostedEvents());
+                QCOMPARE(oEvents->focusedBut({"yesBtn", "noBtn"}).join(" | "),
+                         "ksBusyFocus: " + VornController::recipientKeysWait() + " | validateButton: ENVOYER");
             }
         }
         QCOMPARE(requestsTo("/printer/updatedocument").size() - nDeclarations,

@@ -18,8 +18,11 @@
 #include "common/localservice.h"
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
+#include "signin/dialogdriver.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -279,33 +282,39 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("second");
         QTest::addColumn<QString>("failRule");
+        QTest::addColumn<QJsonObject>("failAnswer");
         QTest::addColumn<QString>("text");
         const QString sKeys = VornServices_EnlistmentUserKeys::keysFailedText();
-        QTest::newRow("name missing from the answer") << QJsonObject{{"omit", true}} << "" << sKeys;
+        QTest::newRow("name missing from the answer") << QJsonObject{{"omit", true}} << "" << QJsonObject() << sKeys;
         QTest::newRow("id of the wrong kind")
-            << QJsonObject{{"override", QJsonObject{{"id", "12"}}}} << "" << sKeys;
+            << QJsonObject{{"override", QJsonObject{{"id", "12"}}}} << "" << QJsonObject() << sKeys;
         QTest::newRow("public key of the wrong kind")
-            << QJsonObject{{"override", QJsonObject{{"publickey", 12}}}} << "" << sKeys;
+            << QJsonObject{{"override", QJsonObject{{"publickey", 12}}}} << "" << QJsonObject() << sKeys;
         QTest::newRow("padding of the wrong kind")
-            << QJsonObject{{"override", QJsonObject{{"padding", 1}}}} << "" << sKeys;
+            << QJsonObject{{"override", QJsonObject{{"padding", 1}}}} << "" << QJsonObject() << sKeys;
         QTest::newRow("temporary flag of the wrong kind")
-            << QJsonObject{{"override", QJsonObject{{"istempidentity", "true"}}}} << "" << sKeys;
+            << QJsonObject{{"override", QJsonObject{{"istempidentity", "true"}}}} << "" << QJsonObject() << sKeys;
         QTest::newRow("negative identity reference")
-            << QJsonObject{{"override", QJsonObject{{"identityreference", -5}}}} << "" << sKeys;
+            << QJsonObject{{"override", QJsonObject{{"identityreference", -5}}}} << "" << QJsonObject() << sKeys;
         QTest::newRow("bad public key")
-            << QJsonObject{{"override", QJsonObject{{"publickey", "bm90IGEga2V5"}}}} << "" << sKeys;
+            << QJsonObject{{"override", QJsonObject{{"publickey", "bm90IGEga2V5"}}}} << "" << QJsonObject() << sKeys;
         QTest::newRow("bad temporary key")
-            << QJsonObject{{"override", QJsonObject{{"publickeytemp", "bm90IGEga2V5"}}}} << "" << sKeys;
+            << QJsonObject{{"override", QJsonObject{{"publickeytemp", "bm90IGEga2V5"}}}} << "" << QJsonObject() << sKeys;
         // A key too short to keep the content keys from whoever holds its
         // factors is refused before anything is wrapped in it.
         CryptoPP::InvertibleRSAFunction oShort;
         oShort.Initialize(vorntest::testRandom(), 1024);
         QTest::newRow("1024-bit public key")
-            << QJsonObject{{"override", QJsonObject{{"publickey", vorntest::spkiOf(oShort)}}}} << "" << sKeys;
+            << QJsonObject{{"override", QJsonObject{{"publickey", vorntest::spkiOf(oShort)}}}} << "" << QJsonObject() << sKeys;
         QTest::newRow("1024-bit temporary key")
-            << QJsonObject{{"override", QJsonObject{{"publickeytemp", vorntest::spkiOf(oShort)}}}} << "" << sKeys;
+            << QJsonObject{{"override", QJsonObject{{"publickeytemp", vorntest::spkiOf(oShort)}}}} << "" << QJsonObject() << sKeys;
         QTest::newRow("service unreachable")
-            << QJsonObject() << kPath << KSWebServiceUtilities::errorMessage(3);
+            << QJsonObject() << kPath << QJsonObject() << KSWebServiceUtilities::errorMessage(3);
+        // The service's own signed refusal is read whatever HTTP status
+        // carries it, and told in its words.
+        QTest::newRow("refused in the service's words under an HTTP error")
+            << QJsonObject() << kPath << QJsonObject{{"status", 7}, {"error", "Clés refusées par le service."}}
+            << "Clés refusées par le service.";
     }
 
     // The first batch succeeds, the second fails (or, unreachable, the
@@ -315,6 +324,7 @@ private slots:
     {
         QFETCH(QJsonObject, second);
         QFETCH(QString, failRule);
+        QFETCH(QJsonObject, failAnswer);
         QFETCH(QString, text);
         auto pController = session();
         QStringList lNames;
@@ -322,8 +332,12 @@ private slots:
             lNames.append(QStringLiteral("fail.%1@exemple.fr").arg(i));
             pController->document().lContacts.append(record(lNames.last()));
         }
-        if (!failRule.isEmpty())
-            QVERIFY(m_oService.control("fail", {{"path", failRule}, {"status", 404}}).value("ok").toBool());
+        if (!failRule.isEmpty()) {
+            QJsonObject oRule{{"path", failRule}, {"status", failAnswer.isEmpty() ? 404 : 403}};
+            if (!failAnswer.isEmpty())
+                oRule.insert("answer", failAnswer);
+            QVERIFY(m_oService.control("fail", oRule).value("ok").toBool());
+        }
         // The same recipients serve every row: the previous row's change goes.
         QJsonObject oFields{{"username", lNames.at(10)}, {"omit", false}, {"override", QJsonObject()}};
         for (auto it = second.constBegin(); it != second.constEnd(); ++it)
@@ -493,29 +507,50 @@ private slots:
         auto pController = session();
         pController->account().oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
         pController->document().lContacts.append(record("retry.guest@exemple.fr"));
-        QSignalSpy oErrors(pController.get(), &KeysController::vornFinalizationError);
+        // What the failure says, as the call itself tells it.
+        m_oService.control("fail", {{"path", kPath}, {"status", 500}, {"times", 1}});
+        QString sFailure;
+        QVERIFY(pController->fetchRecipientKeys([&sFailure](const QString& a_sText) { sFailure = a_sText; }));
+        QVERIFY(!sFailure.isEmpty());
+        m_oService.control("log/clear");
+        // The question says it under its own words.
+        QStringList lAsked;
+        const auto answer = [&lAsked](int a_nAnswer) {
+            return vorntest::whenShown<KSMessageBoxYN>([&lAsked, a_nAnswer](KSMessageBoxYN* a_pBox) {
+                lAsked << a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>(a_nAnswer == QDialog::Accepted ? "yesBtn" : "noBtn"),
+                                  Qt::LeftButton);
+            });
+        };
+        const QString sAsked = QStringLiteral("Une erreur est survenue lors d'une communication avec le serveur "
+                                              "VornFiles. Si le problème persiste veuillez contacter le support.\n\n")
+                               + sFailure;
 
         // Fails once, "Réessayer", then goes on as if it had succeeded.
         m_oService.control("fail", {{"path", kPath}, {"status", 500}, {"times", 1}});
-        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         VornAlternateSecurity* pScreen = nullptr;
-        QVERIFY(pController->alternateSecurity(pScreen));
+        {
+            auto pRetry = answer(QDialog::Accepted);
+            QVERIFY(pController->alternateSecurity(pScreen));
+        }
         QVERIFY(pScreen);
-        QCOMPARE(oErrors.count(), 1);
+        QCOMPARE(lAsked, QStringList{sAsked});
         QCOMPARE(keyRequests().size(), 2);
         QVERIFY(pController->m_lCloses.isEmpty());
         delete pScreen;
 
         // Fails, "Quitter": the controller closes, no screen.
         m_oService.control("fail", {{"path", kPath}, {"status", 500}});
-        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
         pScreen = nullptr;
         vorntest::ControllerProbe::alternateSecurity(*pController) = nullptr;
-        QVERIFY(!pController->alternateSecurity(pScreen));
+        {
+            auto pQuit = answer(QDialog::Rejected);
+            QVERIFY(!pController->alternateSecurity(pScreen));
+        }
         QVERIFY(!pScreen);
         QVERIFY(!vorntest::ControllerProbe::alternateSecurity(*pController));
         QCOMPARE(pController->m_lCloses, QList<bool>{true});
-        QCOMPARE(oErrors.count(), 2);
+        QCOMPARE(lAsked, (QStringList{sAsked, sAsked}));
     }
 
     // Escape and the window's close leave the retry question open: only its

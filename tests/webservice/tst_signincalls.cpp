@@ -605,8 +605,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("nothing offered") << QJsonObject{} << false << "";
         QTest::newRow("this very version") << QJsonObject{{"version", "2.2.9"}, {"url", "http://x/p"}} << false << "";
+        // A signed offer is not bound to this request: an earlier one,
+        // replayed, must not take the user back to a former build.
         QTest::newRow("older version, with address") << QJsonObject{{"version", "2.2.8"}, {"url", "http://x/p"}, {"text", "Texte"}}
-                                                     << true << "Texte";
+                                                     << false << "";
+        QTest::newRow("newer by its numbers, 2.2.10 after 2.2.9")
+            << QJsonObject{{"version", "2.2.10"}, {"url", "http://x/p"}, {"text", "Texte"}} << true << "Texte";
+        QTest::newRow("not a version") << QJsonObject{{"version", "2.3.0-rc1"}, {"url", "http://x/p"}} << false << "";
         QTest::newRow("no address") << QJsonObject{{"version", "2.3.0"}} << false << "";
         QTest::newRow("no text") << QJsonObject{{"version", "2.3.0"}, {"url", "http://x/p"}} << true << "";
     }

@@ -1,6 +1,7 @@
 // Where the focus waits while a screen is busy, as a screen reader hears it.
 #include "common/accessibleevents.h"
 #include "widgets/ksbusyfocus.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@ class TestBusyFocus : public QObject
 private slots:
     void eachWaitIsHeard_data();
     void eachWaitIsHeard();
+    void waitRenamedUnderAQuestionIsHeardByItsName();
 };
 
 void TestBusyFocus::eachWaitIsHeard_data()
@@ -74,6 +76,52 @@ void TestBusyFocus::eachWaitIsHeard()
         pControl->setEnabled(true);
     KSBusyFocus::release(&oWindow);
     QCOMPARE(QApplication::focusWidget(), pButton);
+}
+
+// A wait renamed while a question over the window has the keyboard (a
+// reader takes no change from a window in the background) is heard by its
+// new name as the question, answered from the keys, gives the keyboard back
+// to the holder.
+void TestBusyFocus::waitRenamedUnderAQuestionIsHeardByItsName()
+{
+    QWidget oWindow;
+    auto* pLayout = new QVBoxLayout(&oWindow);
+    auto* pSend = new QPushButton(QStringLiteral("ENVOYER"), &oWindow);
+    auto* pBack = new QPushButton(QStringLiteral("PRÉCÉDENT"), &oWindow);
+    pLayout->addWidget(pBack);
+    pLayout->addWidget(pSend);
+    oWindow.show();
+    QApplication::setActiveWindow(&oWindow);
+    QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+    pSend->setFocus(Qt::TabFocusReason);
+    vorntest::AccessibleEvents oEvents;
+
+    KSBusyFocus::setEnabled({pSend}, false, QStringLiteral("Attente des clés des destinataires"));
+    QWidget* pHolder = QApplication::focusWidget();
+    QCOMPARE(pHolder->objectName(), QString(KSBusyFocus::kObjectName));
+    QCOMPARE(oEvents.focusNames(), QStringList{"Attente des clés des destinataires"});
+
+    KSMessageBoxYN oQuestion(QStringLiteral("Envoyer quand même ?"), QStringLiteral("Envoyer"),
+                             QStringLiteral("Annuler"), &oWindow);
+    bool bAnswered = false;
+    QTimer oAnswer;
+    connect(&oAnswer, &QTimer::timeout, &oQuestion, [&] {
+        if (QApplication::activeWindow() != &oQuestion || !oQuestion.focusWidget())
+            return;
+        oAnswer.stop();
+        // Meanwhile the wait became another.
+        KSBusyFocus::setEnabled({pBack}, false, QStringLiteral("Envoi en cours"));
+        bAnswered = true;
+        QTest::keyClick(oQuestion.focusWidget(), Qt::Key_Return);
+    });
+    oAnswer.start(10);
+    QCOMPARE(oQuestion.exec(), int(QDialog::Accepted));
+    QVERIFY(bAnswered);
+    QTRY_COMPARE(QApplication::focusWidget(), pHolder);
+    // Heard once as the wait began, once as the keyboard came back.
+    QTRY_COMPARE(oEvents.of(pHolder, QAccessible::Focus).size(), 2);
+    QCOMPARE(QAccessible::queryAccessibleInterface(pHolder)->text(QAccessible::Name), QString("Envoi en cours"));
+    QCOMPARE(oEvents.staleReads(), QStringList());
 }
 
 QTEST_MAIN(TestBusyFocus)

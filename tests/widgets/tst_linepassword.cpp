@@ -1,6 +1,7 @@
 #include "widgets/vornlinepassword.h"
 
 #include <QtTest>
+#include <QAccessible>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -214,6 +215,71 @@ private slots:
         m_poField->setPwd("");
         QCOMPARE(m_poField->getPwdLength(), 0u);
         verifyMask(0);
+    }
+
+    // A text written through the accessibility interface (dictation,
+    // braille input, a reader's "set text") goes to the buffer, never to the
+    // line edit's text: the whole field, or at its end, where the keys too
+    // add and take away; the field then tells what it holds (a star a
+    // character of its mask, no character of its own). Written inside the
+    // mask, too long to fit whole or into a field that takes no input, it is
+    // refused and the field keeps what it held.
+    void writtenTextGoesToTheBuffer_data()
+    {
+        QTest::addColumn<QString>("write"); // "value", "insert", "delete" or "replace", and the offsets
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("held");
+        QTest::newRow("set text") << "value" << 0 << 0 << "Mot2passe!" << QByteArray("Mot2passe!");
+        QTest::newRow("set text, not ASCII") << "value" << 0 << 0 << QString::fromUtf8("clé") << QByteArray("cl\xc3\xa9");
+        QTest::newRow("set text, empty") << "value" << 0 << 0 << "" << QByteArray();
+        QTest::newRow("the whole replaced") << "replace" << 0 << 2 << "xyz" << QByteArray("xyz");
+        QTest::newRow("inserted at the end") << "insert" << 2 << 2 << "cd" << QByteArray("abcd");
+        QTest::newRow("the end taken away") << "delete" << 1 << 2 << "" << QByteArray("a");
+        QTest::newRow("the end replaced") << "replace" << 1 << 2 << "Z9" << QByteArray("aZ9");
+        QTest::newRow("inserted inside: refused") << "insert" << 1 << 1 << "X" << QByteArray("ab");
+        QTest::newRow("taken away inside: refused") << "delete" << 0 << 1 << "" << QByteArray("ab");
+        QTest::newRow("too long: refused") << "value" << 0 << 0 << QString(256, QLatin1Char('x')) << QByteArray("ab");
+        QTest::newRow("disabled: refused") << "disabled" << 0 << 0 << "Mot2passe!" << QByteArray("ab");
+    }
+
+    void writtenTextGoesToTheBuffer()
+    {
+        QFETCH(QString, write);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, held);
+        QTest::keyClicks(m_poField, QStringLiteral("ab"));
+        QAccessibleInterface* poObject = QAccessible::queryAccessibleInterface(m_poField);
+        QVERIFY(poObject && poObject->textInterface() && poObject->editableTextInterface());
+        if (write == "disabled") {
+            m_poField->setEnabled(false);
+            poObject->setText(QAccessible::Value, text);
+        } else if (write == "value") {
+            poObject->setText(QAccessible::Value, text);
+        } else if (write == "insert") {
+            poObject->editableTextInterface()->insertText(start, text);
+        } else if (write == "delete") {
+            poObject->editableTextInterface()->deleteText(start, end);
+        } else {
+            poObject->editableTextInterface()->replaceText(start, end, text);
+        }
+        QCOMPARE(contentOf(*m_poField), held);
+        QVERIFY(allZero(m_poField->getPwd() + held.size(), VornLinePassword::BUFFER_SIZE - held.size()));
+        // What the field shows and tells: a "0" a byte held, stars for a reader.
+        verifyMask(held.size());
+        QCOMPARE(poObject->text(QAccessible::Value), QString(held.size(), QLatin1Char('*')));
+        QCOMPARE(poObject->textInterface()->characterCount(), held.size());
+        QCOMPARE(poObject->textInterface()->text(0, held.size()), QString());
+        QCOMPARE(poObject->role(), QAccessible::EditableText);
+        QVERIFY(poObject->state().passwordEdit && poObject->state().editable);
+        // The keys go on from there.
+        if (write != "disabled") {
+            QTest::keyClicks(m_poField, QStringLiteral("!"));
+            QCOMPARE(contentOf(*m_poField), held + '!');
+        }
     }
 
     void neverPastTheBuffer()
