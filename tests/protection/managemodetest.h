@@ -71,8 +71,6 @@ using vorntest::child;
 using vorntest::click;
 using vorntest::whenShown;
 
-namespace {
-
 const char* const kPassword = "Sender-Password-1";
 const QString kSender = QStringLiteral("owner@vornfiles.test");
 const QString kReader = QStringLiteral("first@vornfiles.test");
@@ -134,8 +132,6 @@ inline QJsonObject findUser(const QJsonArray& a_oUsers, const QString& a_sName)
     }
     return QJsonObject();
 }
-
-} // namespace
 
 // The fixture of each of those programs, whose test class derives from it.
 class ManageModeTest : public QObject

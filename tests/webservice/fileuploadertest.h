@@ -51,8 +51,6 @@
 
 using namespace kestrane;
 
-namespace {
-
 class TestController : public VornController
 {
 public:
@@ -72,8 +70,8 @@ struct sUploadRun
 // Drives the device from its current chunk to the end, as the sending step
 // does, on the calling thread; a_fProgress, when given, hears every share
 // told as it is told.
-sUploadRun driveUpload(VornChunkedIODevice& a_oDevice, VornController& a_oController, int a_nInactivityMs,
-                       const std::function<void(float)>& a_fProgress = {})
+inline sUploadRun driveUpload(VornChunkedIODevice& a_oDevice, VornController& a_oController, int a_nInactivityMs,
+                              const std::function<void(float)>& a_fProgress = {})
 {
     sUploadRun oRun;
     for (;;) {
@@ -182,7 +180,7 @@ private:
     const QString m_sBack;
 };
 
-QByteArray randomBytes(int a_nSize)
+inline QByteArray randomBytes(int a_nSize)
 {
     // Filled a word at a time: byte by byte, ten million bytes cost seconds
     // of processor under the sanitizers.
@@ -191,8 +189,6 @@ QByteArray randomBytes(int a_nSize)
     oBytes.truncate(a_nSize);
     return oBytes;
 }
-
-} // namespace
 
 class FileUploaderTest : public QObject
 {
