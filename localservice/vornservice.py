@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Local stand-in for the VornFiles web service.
 
-    vornservice.py --make-keys KEYDIR
+    vornservice.py --make-keys KEYDIR [--key-stock N]
     vornservice.py --keys KEYDIR --data DATADIR [--host H] [--port N] [--demo]
                    [--starter PID]
 
@@ -9,6 +9,7 @@ See README.md in this folder.
 """
 
 import argparse
+import concurrent.futures
 import os
 import sys
 
@@ -27,8 +28,12 @@ from vornlocal.store import Store  # noqa: E402
 DEMO_LOGIN = "demo@vornfiles.test"
 DEMO_PASSWORD = "Demo-Password-1"
 
+# Keys made ahead for the accounts and recipients of a service that runs
+# with this key folder (see crypto.use_key_stock).
+KEY_STOCK = "key_stock.pem"
 
-def make_keys(key_dir):
+
+def make_keys(key_dir, stock=0):
     os.makedirs(key_dir, exist_ok=True)
     master_pem = os.path.join(key_dir, "master_private.pem")
     master_pub = os.path.join(key_dir, "master_public.b64")
@@ -42,6 +47,22 @@ def make_keys(key_dir):
             f.write(crypto.b64(crypto.public_der(key)) + "\n")
     if not os.path.exists(service_pem):
         _write_private(service_pem, crypto.private_pem(crypto.new_rsa_key()))
+    stock_pem = os.path.join(key_dir, KEY_STOCK)
+    if stock > 0 and not os.path.exists(stock_pem):
+        # Made on every core: a stock takes seconds, not a minute.
+        with concurrent.futures.ProcessPoolExecutor() as pool:
+            pems = list(pool.map(_new_private_pem, range(stock)))
+        # Whole or not at all: a stock cut short by an interruption would
+        # never be made again.
+        partial = stock_pem + ".part"
+        if os.path.exists(partial):
+            os.unlink(partial)
+        _write_private(partial, b"".join(pems))
+        os.replace(partial, stock_pem)
+
+
+def _new_private_pem(_):
+    return crypto.private_pem(crypto.new_rsa_key())
 
 
 def _write_private(path, data):
@@ -64,6 +85,9 @@ def seed_demo(store):
 def main(argv=None):
     p = argparse.ArgumentParser(description="Local VornFiles service")
     p.add_argument("--make-keys", metavar="KEYDIR")
+    p.add_argument("--key-stock", type=int, default=0, metavar="N",
+                   help="with --make-keys: also N keys made ahead for the "
+                   "accounts and recipients of the service")
     p.add_argument("--keys", metavar="KEYDIR")
     p.add_argument("--data", metavar="DATADIR")
     p.add_argument("--host", default="127.0.0.1")
@@ -77,13 +101,14 @@ def main(argv=None):
     args = running.parse_args(p, argv)
 
     if args.make_keys:
-        make_keys(args.make_keys)
+        make_keys(args.make_keys, args.key_stock)
         return 0
     if not args.keys or not args.data:
         p.error("--keys and --data are required (or --make-keys)")
     if bool(args.tls_cert) != bool(args.tls_key):
         p.error("--tls-cert and --tls-key go together")
 
+    crypto.use_key_stock(os.path.join(args.keys, KEY_STOCK))
     store = Store(args.data)
     if args.demo:
         seed_demo(store)

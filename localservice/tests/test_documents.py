@@ -143,6 +143,19 @@ class Documents(unittest.TestCase):
                 with self.assertRaises(Exception):
                     _server.control("declarations/add", contentname=name,
                                     params=params)
+        # Whole: those parameters alone, nothing kept of the latest.
+        first = declarations[0]["params"]
+        _server.control("declarations/add", contentname=name, params=first, whole=True)
+        _server.control("declarations/add", contentname=name,
+                        params={"extra": "x"}, whole=False)
+        _server.control("declarations/add", contentname=name, params=first, whole=True)
+        declarations = _server.control(
+            "declarations", contentname=name)["document"]["declarations"]
+        self.assertEqual(len(declarations), 5)
+        self.assertEqual(declarations[-1]["params"], first)
+        self.assertIn("extra", declarations[-2]["params"])
+        with self.assertRaises(Exception):
+            _server.control("declarations/add", contentname=name, params=first, whole="yes")
 
     def test_addresses_given_back_in_other_capitals(self):
         login = "Casse@vornfiles.test"

@@ -242,5 +242,93 @@ class Front(unittest.TestCase):
         self.assertTrue(self.raw_get("/v1/nonce").startswith(b"HTTP/1.1 200"))
 
 
+class ForkServer(unittest.TestCase):
+    """Fronts made on demand by one process that loaded the front's code:
+    each forwards as a front program does, and goes with its stop (its
+    held connections closed as when a front program ends) or with the
+    process that asked for it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="vornforks-")
+        keys = os.path.join(cls.tmp, "keys")
+        make_keys(keys)
+        cls.service = Server(keys, os.path.join(cls.tmp, "data"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.service.stop()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def setUp(self):
+        self.maker = subprocess.Popen([sys.executable, FRONT, "--fork-server"],
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.addCleanup(self.end_maker)
+        self.assertEqual(self.maker.stdout.readline(), "READY\n")
+
+    def end_maker(self):
+        if self.maker.poll() is None:
+            self.maker.kill()
+            self.maker.wait(10)
+        self.maker.stdin.close()
+        self.maker.stdout.close()
+
+    def ask(self, line):
+        self.maker.stdin.write(line + "\n")
+        self.maker.stdin.flush()
+        return self.maker.stdout.readline().split()
+
+    def start_front(self):
+        answer = self.ask("start " + self.service.base)
+        self.assertEqual(answer[0], "PORT", answer)
+        return int(answer[1]), int(answer[2])
+
+    @staticmethod
+    def alive(pid):
+        # The maker reaps what it stopped; a front it did not stop is its
+        # child until then.
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+        except FileNotFoundError:
+            return False
+
+    def test_fronts_forward_and_go_when_stopped(self):
+        port, pid = self.start_front()
+        other_port, other_pid = self.start_front()
+        self.assertNotEqual(port, other_port)
+        base = "http://127.0.0.1:%d" % port
+        with urllib.request.urlopen(base + "/v1/publickey", timeout=30) as answer:
+            self.assertIn(b'"publickey"', answer.read())
+        # A held request's connection closes as the front goes.
+        req = urllib.request.Request(base + "/_front/rule", method="POST", data=json.dumps(
+            {"path": "/v1/publickey", "mode": "hold", "seconds": 600}).encode())
+        urllib.request.urlopen(req, timeout=30).close()
+        held = socket.create_connection(("127.0.0.1", port), 30)
+        held.sendall(b"GET /v1/publickey HTTP/1.1\r\nHost: x\r\n\r\n")
+        time.sleep(0.3)
+        self.assertEqual(self.ask("stop %d" % pid), ["STOPPED", str(pid)])
+        held.settimeout(30)
+        self.assertEqual(held.recv(100), b"")
+        held.close()
+        self.assertFalse(self.alive(pid))
+        with self.assertRaises(OSError):
+            socket.create_connection(("127.0.0.1", port), 5).close()
+        # The other is still there.
+        with urllib.request.urlopen("http://127.0.0.1:%d/v1/nonce" % other_port, timeout=30) as answer:
+            self.assertEqual(answer.status, 200)
+        self.assertEqual(self.ask("stop %d" % pid)[0], "FAILED")
+        self.assertEqual(self.ask("start ftp://x")[0], "FAILED")
+
+    def test_fronts_end_with_the_asker(self):
+        _, pid = self.start_front()
+        self.maker.stdin.close()
+        self.maker.wait(30)
+        deadline = time.monotonic() + 30
+        while self.alive(pid) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertFalse(self.alive(pid))
+
+
 if __name__ == "__main__":
     unittest.main()

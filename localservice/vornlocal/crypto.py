@@ -9,6 +9,7 @@ import hashlib
 import hmac
 import os
 import struct
+import threading
 import time
 
 from cryptography.exceptions import InvalidSignature, InvalidTag
@@ -36,8 +37,35 @@ def login_hex(login: str) -> str:
 
 # --- RSA -------------------------------------------------------------------
 
-def new_rsa_key():
-    return rsa.generate_private_key(public_exponent=65537, key_size=2048)
+# Keys made ahead of need (use_key_stock): the tests give their service many
+# accounts and recipients, and making each one's key costs far more than
+# taking one already made. Each is handed out once; when none is left, a key
+# is made on the spot.
+_stock = []
+_stock_lock = threading.Lock()
+
+
+def use_key_stock(path):
+    """Takes the RSA-2048 keys of a file of PEM private keys as the next
+    keys to hand out; a missing file leaves the service making its own."""
+    try:
+        with open(path, "rb") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return
+    end = b"-----END PRIVATE KEY-----\n"
+    pems = [block + end for block in text.split(end) if block.strip()]
+    with _stock_lock:
+        _stock.extend(pems)
+
+
+def new_rsa_key(bits=2048):
+    if bits == 2048:
+        with _stock_lock:
+            pem = _stock.pop(0) if _stock else None
+        if pem is not None:
+            return load_private_pem(pem)
+    return rsa.generate_private_key(public_exponent=65537, key_size=bits)
 
 
 def private_pem(key) -> bytes:

@@ -276,16 +276,20 @@ def find_user(users, login):
 def _ctl_declarations_add(srv, args):
     """A declaration of a declared document as another client of its owner
     (another window, another computer) would make it: the parameters of its
-    latest declaration with "params" (texts) set over them; with
+    latest declaration with "params" (texts) set over them, or "params"
+    alone with "whole" (a test that puts the document back as it was); with
     "owner_password", the owner's content keys wrapped anew for the owner,
     as that client's MANAGE update wraps them:
-    {"contentname", "params", "owner_password"?}."""
+    {"contentname", "params", "whole"?, "owner_password"?}."""
     name = args.get("contentname")
     params = args.get("params")
     password = args.get("owner_password")
     if not isinstance(params, dict) or not all(
             isinstance(v, str) for v in params.values()):
         raise ControlError("params must be an object of texts")
+    whole = args.get("whole", False)
+    if not isinstance(whole, bool):
+        raise ControlError("whole must be true or false")
     if password is not None and not isinstance(password, str):
         raise ControlError("owner_password must be a text")
     with _lock:
@@ -295,7 +299,7 @@ def _ctl_declarations_add(srv, args):
             raise ControlError(e.text)
         if doc is None or not doc["declarations"]:
             raise ControlError("no such declared document")
-        declared = dict(doc["declarations"][-1]["params"])
+        declared = {} if whole else dict(doc["declarations"][-1]["params"])
         declared.update(params)
         if password is not None:
             declared["users"] = _rewrapped_owner(srv, doc, declared, password)

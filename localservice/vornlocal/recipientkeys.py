@@ -22,8 +22,6 @@ import os
 import secrets
 import threading
 
-from cryptography.hazmat.primitives.asymmetric import rsa
-
 from . import crypto
 from .store import ControlError
 
@@ -55,8 +53,7 @@ class RecipientKeys:
 
     def _new_key_file(self, name, suffix):
         os.makedirs(self.keys_dir, exist_ok=True)
-        key = rsa.generate_private_key(public_exponent=65537,
-                                       key_size=self.key_bits)
+        key = crypto.new_rsa_key(self.key_bits)
         stem = hashlib.sha256(name.encode("utf-8")).hexdigest()[:32]
         path = os.path.join(self.keys_dir, stem + suffix + ".pem")
         with open(path, "wb") as f:

@@ -4,12 +4,61 @@
 
 #include "core/vornprinterconfiguration.h"
 
+#include <QCoreApplication>
 #include <QNetworkRequest>
 #include <QTest>
 
 namespace vorntest {
 
 using kestrane::VornPrinterConfiguration;
+
+namespace {
+
+// A line the process wrote, without its end; empty when none came.
+QByteArray readLine(QProcess& a_oProcess)
+{
+    while (!a_oProcess.canReadLine()) {
+        if (!a_oProcess.waitForReadyRead(30000))
+            return QByteArray();
+    }
+    return a_oProcess.readLine().trimmed();
+}
+
+// Fronts are forked, on request, from one process of the front's
+// (vornfront.py --fork-server) that loaded the front's code once: a front
+// started as a program of its own costs most of a second of processor,
+// many seconds on a loaded machine, which a test that starts one for each
+// of its cases would pay each time. It ends with this process, and its
+// fronts with it.
+QProcess* frontMaker()
+{
+    static QProcess* s_pMaker = nullptr;
+    if (s_pMaker && s_pMaker->state() == QProcess::Running)
+        return s_pMaker;
+    delete s_pMaker;
+    s_pMaker = new QProcess;
+    s_pMaker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    s_pMaker->start(QStringLiteral(VORN_PYTHON),
+                    {QStringLiteral(VORN_SOURCE_DIR "/localservice/vornfront.py"), QStringLiteral("--fork-server"),
+                     QStringLiteral("--starter"), QString::number(QCoreApplication::applicationPid())});
+    if (s_pMaker->waitForStarted(10000) && readLine(*s_pMaker) == "READY")
+        return s_pMaker;
+    s_pMaker->kill();
+    s_pMaker->waitForFinished(5000);
+    return nullptr;
+}
+
+// The maker's answer to a_oRequest; empty when none came.
+QByteArray askFrontMaker(const QByteArray& a_oRequest)
+{
+    QProcess* pMaker = frontMaker();
+    if (!pMaker)
+        return QByteArray();
+    pMaker->write(a_oRequest + '\n');
+    return readLine(*pMaker);
+}
+
+} // namespace
 
 ServiceFront::~ServiceFront()
 {
@@ -18,9 +67,13 @@ ServiceFront::~ServiceFront()
 
 bool ServiceFront::start(const LocalService& a_oService)
 {
-    m_nPort = startStandIn(m_oProcess, {QStringLiteral(VORN_SOURCE_DIR "/localservice/vornfront.py"),
-                                        QStringLiteral("--service"), a_oService.baseUrl()});
-    return m_nPort > 0;
+    stop();
+    const QList<QByteArray> lAnswer = askFrontMaker("start " + a_oService.baseUrl().toUtf8()).split(' ');
+    if (lAnswer.size() != 3 || lAnswer.at(0) != "PORT")
+        return false;
+    m_nPort = lAnswer.at(1).toInt();
+    m_nPid = lAnswer.at(2).toLongLong();
+    return m_nPort > 0 && m_nPid > 0;
 }
 
 bool ServiceFront::standBefore(const LocalService& a_oService)
@@ -37,7 +90,10 @@ void ServiceFront::stop()
     if (!m_sServiceUrl.isEmpty())
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_sServiceUrl);
     m_sServiceUrl.clear();
-    stopStandIn(m_oProcess);
+    if (m_nPid > 0)
+        askFrontMaker("stop " + QByteArray::number(m_nPid));
+    m_nPid = 0;
+    m_nPort = 0;
 }
 
 QString ServiceFront::baseUrl() const

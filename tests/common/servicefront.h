@@ -110,7 +110,8 @@ public:
 private:
     QJsonObject control(const QString& a_sName, const QJsonObject& a_oBody = {});
 
-    QProcess m_oProcess;
+    // The front's process, forked by the process that makes fronts.
+    qint64 m_nPid = 0;
     int m_nPort = 0;
     QString m_sServiceUrl;
 };

@@ -266,8 +266,11 @@ private slots:
                     oChildren.append(oChild);
             }
             oOwner.insert("children", oChildren);
-            oUsers.replace(0, oOwner);
-            bChanged = oKey.size() == 32
+            // No recipients declared: nothing to change, and the test fails
+            // on bChanged rather than on a write past the array's end.
+            if (!oUsers.isEmpty())
+                oUsers.replace(0, oOwner);
+            bChanged = !oUsers.isEmpty() && oKey.size() == 32
                        && m_oService
                               .control("declarations/add",
                                        {{"contentname", sContentName},

@@ -267,6 +267,7 @@ private slots:
         QJsonObject oMeanwhile;
         if (readerRemoved) {
             QJsonArray oUsers = usersOf(lastDeclared());
+            QVERIFY(!oUsers.isEmpty());
             QJsonObject oOwner = oUsers.at(0).toObject();
             QJsonArray oChildren;
             for (const QJsonValue& oChild : oOwner.value("children").toArray())

@@ -156,7 +156,7 @@ private slots:
     void wrongPasswordInTheBanner()
     {
         signIn(DEMO_LOGIN, "Wrong-Password-1");
-        QTRY_VERIFY_WITH_TIMEOUT(banner()->isVisible() && !bannerText().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(banner()->isVisible() && !bannerText().isEmpty(), vorntest::kSignInMs);
         QVERIFY(child<QWidget>(m_pLogin, "connectButton")->isEnabled());
         QCOMPARE(child<VornLinePassword>(m_pLogin, "password")->getPwdLength(), 0u);
         QVERIFY(child<QLineEdit>(m_pLogin, "password")->text().isEmpty());
@@ -180,7 +180,9 @@ private slots:
             return lAlerts;
         };
         signIn(DEMO_LOGIN, "Wrong-Password-1");
-        QTRY_VERIFY_WITH_TIMEOUT(banner()->isVisible() && !bannerText().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(banner()->isVisible() && !bannerText().isEmpty(), vorntest::kSignInMs);
+        // The banner says it once the program is back in its event loop.
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(shownAlerts(), QStringList{bannerText()});
 
         QTest::keyClicks(child<QLineEdit>(m_pLogin, "password"), DEMO_PASSWORD);
@@ -361,13 +363,22 @@ private slots:
     {
         createAccount("device@vornfiles.test", "Device-Pass-1", {{"device", "pending"}});
         signIn("device@vornfiles.test", "Device-Pass-1");
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterAccessPoint*>(m_pController->window()->currentScreen), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterAccessPoint*>(m_pController->window()->currentScreen),
+                                 vorntest::kSignInMs);
         auto* pWaiting = m_pController->window()->currentScreen;
         QTRY_VERIFY(pWaiting->isVisible());
         QVERIFY(!m_pLogin->isVisible());
         QCOMPARE(child<QLabel>(pWaiting, "accountLabel")->text(), QString("<b>device@vornfiles.test</b>"));
         // Still waiting a few re-asks later.
-        QTest::qWait(1000);
+        const auto identityRequests = [this] {
+            int nCount = 0;
+            for (const QJsonValue& oEntry : control("log").value("requests").toArray())
+                nCount += oEntry.toObject().value("path").toString().startsWith("/v1/account/vornpass/identity/");
+            return nCount;
+        };
+        const int nAsked = identityRequests();
+        QTRY_VERIFY_WITH_TIMEOUT(identityRequests() >= nAsked + 3, vorntest::kSignInMs);
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(m_pDone->count(), 0);
 
         QVERIFY(control("account", {{"login", "device@vornfiles.test"}, {"device", "validated"}}).value("ok").toBool());
@@ -383,7 +394,7 @@ private slots:
             auto* pCode = child<QLineEdit>(a_pDialog, "totp");
             QTest::keyClicks(pCode, otherCode(totpCode("code@vornfiles.test")));
             click(a_pDialog, "okBtn");
-            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(a_pDialog, "errorContainer")->isVisible(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(a_pDialog, "errorContainer")->isVisible(), vorntest::kSignInMs);
             sFirstError = child<QLabel>(a_pDialog, "error")->text();
             bEmptied = pCode->text().isEmpty() && !child<QWidget>(a_pDialog, "okBtn")->isEnabled();
             QTest::keyClicks(pCode, totpCode("code@vornfiles.test"));
@@ -438,7 +449,7 @@ private slots:
             // A wrong proof first: the error, and the dialog stays.
             QTest::keyClicks(pCode, person == 1 ? QString("Wrong-Pass") : otherCode(totpCode(sLogin, pList->currentText())));
             click(a_pDialog, "login");
-            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(a_pDialog, "errorLabel")->isVisible(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(a_pDialog, "errorLabel")->isVisible(), vorntest::kSignInMs);
             sFirstError = child<QLabel>(a_pDialog, "errorLabel")->text();
             pCode->clear();
             QTest::keyClicks(pCode, person == 1 ? QString("Person-Pass-1") : totpCode(sLogin, pList->currentText()));
