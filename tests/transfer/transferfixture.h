@@ -3,6 +3,8 @@
 // Small helpers of the transfer tests: files of a given size and the names
 // of a list of entries.
 
+#include "core/vornworkfiles.h"
+#include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
 
 #include <QDir>
@@ -17,6 +19,20 @@
 #include <unistd.h>
 
 namespace vorntest {
+
+// The identity of a_lPaths's files as a walk finds them (empty when the
+// walk fails); the program's data folder where their records lie is made.
+inline QString identityOf(const QStringList& a_lPaths)
+{
+    kestrane::VornTransferController oWalker(a_lPaths);
+    bool bTooLarge = false;
+    QList<kestrane::VornTransferEntry*> lEntries;
+    const bool bWalked = oWalker.getTransferSize(a_lPaths, bTooLarge, lEntries) >= 0;
+    qDeleteAll(lEntries);
+    if (!bWalked || !kestrane::VornWorkFiles::makePrivateFolder(kestrane::VornTransferController::pendingFolder()))
+        return QString();
+    return oWalker.m_sFilesIdentity;
+}
 
 // A file of the given size without writing it (a sparse file).
 inline bool makeFile(const QString& a_sPath, qint64 a_nSize)

@@ -416,14 +416,7 @@ protected:
     // data folder where their records lie is made.
     QString identityOfThePaths()
     {
-        VornTransferController oWalker(m_lPaths);
-        bool bTooLarge = false;
-        QList<VornTransferEntry*> lEntries;
-        const bool bWalked = oWalker.getTransferSize(m_lPaths, bTooLarge, lEntries) >= 0;
-        qDeleteAll(lEntries);
-        if (!bWalked || !VornWorkFiles::makePrivateFolder(VornTransferController::pendingFolder()))
-            return QString();
-        return oWalker.m_sFilesIdentity;
+        return vorntest::identityOf(m_lPaths);
     }
 
     // The path of their record as an earlier version names it.

@@ -22,6 +22,7 @@
 #include "common/nfslocks.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
+#include "transfer/transferfixture.h"
 #include "signin/dialogdriver.h"
 
 #include <QJsonArray>
@@ -174,14 +175,7 @@ private:
     // data folder where their records lie is made.
     QString identityOfThePaths()
     {
-        VornTransferController oWalker(m_lPaths);
-        bool bTooLarge = false;
-        QList<VornTransferEntry*> lEntries;
-        const bool bWalked = oWalker.getTransferSize(m_lPaths, bTooLarge, lEntries) >= 0;
-        qDeleteAll(lEntries);
-        if (!bWalked || !VornWorkFiles::makePrivateFolder(VornTransferController::pendingFolder()))
-            return QString();
-        return oWalker.m_sFilesIdentity;
+        return vorntest::identityOf(m_lPaths);
     }
 
     // A window of the paths signed in as the sender, up to its first screen

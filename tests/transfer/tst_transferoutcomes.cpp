@@ -19,6 +19,7 @@
 #include "common/localservice.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
+#include "transfer/transferfixture.h"
 #include "signin/dialogdriver.h"
 
 #include <QJsonArray>
@@ -77,14 +78,7 @@ private:
     // folder where their records lie is made.
     QString identityOfThePaths()
     {
-        VornTransferController oWalker(m_lPaths);
-        bool bTooLarge = false;
-        QList<VornTransferEntry*> lEntries;
-        const bool bWalked = oWalker.getTransferSize(m_lPaths, bTooLarge, lEntries) >= 0;
-        qDeleteAll(lEntries);
-        if (!bWalked || !VornWorkFiles::makePrivateFolder(VornTransferController::pendingFolder()))
-            return QString();
-        return oWalker.m_sFilesIdentity;
+        return vorntest::identityOf(m_lPaths);
     }
 
     static QStringList recordsOf(const QString& a_sIdentity)
