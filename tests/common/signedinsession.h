@@ -3,15 +3,18 @@
 // A controller signed in to a local service with an account of its own, for
 // tests of the calls made once signed in.
 #include "app/vorncontroller.h"
+#include "core/vorntasks.h"
 #include "core/vornprinterconfiguration.h"
 #include "webservice/vornservices_authenticateuser.h"
 #include "webservice/vornservices_serverpublickey.h"
 #include "webservice/vornservices_useridentity.h"
 
 #include "common/localservice.h"
+#include "common/testsupport.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 
 namespace vorntest {
 
@@ -46,6 +49,19 @@ inline bool signInSession(LocalService& a_oService, kestrane::VornController& a_
         != 0)
         return false;
     return a_oController.authenticate(a_sPassword).isTaken();
+}
+
+// Signs a_oController in through its own sign-in (connectUser), as the
+// program does, then waits for the tasks it started: true once the sign-in
+// ended (connectUserDoneSig).
+inline bool signedInAs(kestrane::VornController& a_oController, const QString& a_sLogin, QByteArray a_oPassword)
+{
+    QSignalSpy oDone(&a_oController, &kestrane::VornController::connectUserDoneSig);
+    a_oController.connectUser(a_sLogin, a_oPassword.data(), false, true);
+    oDone.wait(kSignInMs);
+    kestrane::VornTasks::waitAll();
+    QCoreApplication::processEvents();
+    return !oDone.isEmpty();
 }
 
 // The form parameters of the last request the service logged on a path.

@@ -26,6 +26,7 @@
 
 #include "common/controllerprobe.h"
 #include "common/localservice.h"
+#include "common/signedinsession.h"
 #include "common/nfslocks.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
@@ -255,12 +256,7 @@ protected:
                             &VornPrinterController::connectUserDone);
         QObject::disconnect(pController.get(), &VornController::documentOptionsRetrieved, pController.get(),
                             &VornPrinterController::documentReadyToConfigure);
-        QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
-        QByteArray oPassword(kPassword);
-        pController->connectUser(kSender, oPassword.data(), false, true);
-        oDone.wait(vorntest::kSignInMs);
-        waitForTasks();
-        if (oDone.isEmpty())
+        if (!vorntest::signedInAs(*pController, kSender, kPassword))
             return nullptr;
 
         auto* pOwner = new VornEnlistmentContact(kSender, true);

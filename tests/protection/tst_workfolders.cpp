@@ -18,6 +18,7 @@
 #include "recipients/vornenlistmentcontact.h"
 
 #include "common/localservice.h"
+#include "common/signedinsession.h"
 #include "common/nfslocks.h"
 #include "common/testsupport.h"
 #include "protection/containerreader.h"
@@ -132,12 +133,7 @@ private:
                             &VornPrinterController::connectUserDone);
         QObject::disconnect(pController.get(), &VornController::documentOptionsRetrieved, pController.get(),
                             &VornPrinterController::documentReadyToConfigure);
-        QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
-        QByteArray oPassword(kPassword);
-        pController->connectUser(kSender, oPassword.data(), false, true);
-        oDone.wait(vorntest::kSignInMs);
-        waitForTasks();
-        if (oDone.isEmpty())
+        if (!vorntest::signedInAs(*pController, kSender, kPassword))
             return nullptr;
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));

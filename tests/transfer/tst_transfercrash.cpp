@@ -19,6 +19,7 @@
 
 #include "common/controllerprobe.h"
 #include "common/localservice.h"
+#include "common/signedinsession.h"
 #include "common/nfslocks.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
@@ -154,12 +155,7 @@ private:
         auto pController = std::make_unique<VornTransferController>(m_lPaths);
         QObject::disconnect(pController.get(), &VornController::connectUserDoneSig, pController.get(),
                             &VornTransferController::connectUserDone);
-        QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
-        QByteArray oPassword(kPassword);
-        pController->connectUser(kSender, oPassword.data(), false, true);
-        oDone.wait(vorntest::kSignInMs);
-        waitForTasks();
-        if (oDone.isEmpty())
+        if (!vorntest::signedInAs(*pController, kSender, kPassword))
             return nullptr;
         bool bTooLarge = false;
         if (pController->getTransferSize(m_lPaths, bTooLarge, pController->m_lEntries) < 0 || bTooLarge)
