@@ -57,8 +57,10 @@ int VornServices_DeclarationCheck::treatResponse(rapidjson::Document& a_oAnswer)
     else if (!m_oDeclared.readKey.isEmpty() && sHeld == m_oDeclared.readKey)
         m_eResult = Result::NotReceived;
     // A key of this document under a wrapping of its own: a later
-    // declaration, someone else's.
-    else if (sameKey(m_oDeclared.ownerKey) || (!m_oDeclared.readKey.isEmpty() && sameKey(m_oDeclared.readKey)))
+    // declaration, someone else's. Content this run drew had its key
+    // compared above already: it is not unwrapped a second time.
+    else if ((!m_oDeclared.ownContent && sameKey(m_oDeclared.ownerKey))
+             || (!m_oDeclared.readKey.isEmpty() && sameKey(m_oDeclared.readKey)))
         m_eResult = Result::Other;
     // A key that opens to another one (or not at all) speaks of another
     // document: a stale answer of another call, which says nothing of this
